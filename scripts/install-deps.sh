@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Lexorama needs. Usage: install-deps.sh [build|test]
+#   build: what compiling and running the program needs
+#   test:  also what the unit, fuzz and end-to-end tests need
+set -euo pipefail
+mode="${1:-build}"
+build_pkgs=(
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  libespeak-ng-dev espeak-ng-data flite1-dev libsndfile1-dev libsqlcipher-dev libssl-dev
+  fonts-dejavu-core
+)
+test_pkgs=(
+  libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data xclip xdotool imagemagick openbox
+  pulseaudio pulseaudio-utils sox espeak-ng sqlcipher
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+)
+pkgs=("${build_pkgs[@]}")
+[ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,1 @@
+// Keeps the moc output of the fakes in one translation unit.

@@ -1,0 +1,1 @@
+// Keeps the moc output of the interfaces in one translation unit.

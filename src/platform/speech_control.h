@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A text-to-speech control: numbered engines (voices, from 1), their parameters and
+// speaking, either aloud or into a wave file. Speaking returns at once.
+class SpeechControl : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual int engineCount() const = 0;
+    // Outside 1..engineCount(): an empty name and language 0.
+    virtual QString engineName(int engine) const = 0;
+    virtual int engineLanguageId(int engine) const = 0;
+    // A number outside the engines selects nothing and keeps the engine in force.
+    virtual void selectEngine(int engine) = 0;
+    virtual void setCurrentEngine(int engine) = 0;
+    virtual int currentEngine() const = 0;
+    // The whole numbers of the engine window: speed 30..510 (170 default), pitch 84..338 (169).
+    virtual void setSpeed(int speed) = 0;
+    virtual void setPitch(int pitch) = 0;
+    // What is spoken afterwards goes into this file; empty means the speakers.
+    virtual void setOutputWaveFile(const QString& path) = 0;
+    // Stops speech in progress at once and drops what was queued.
+    virtual void reset() = 0;
+    virtual void speak(const QString& text) = 0;
+
+signals:
+    // Repeatedly while speaking; the third number is worth showing to the user.
+    void progress(int a, int b, int c);
+    // Once, when the text has been spoken.
+    void finished(int a, int b, int c);
+    // The text could not be spoken (for instance the wave file could not be created).
+    void failed(const QString& reason);
+};

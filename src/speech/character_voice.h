@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+// The voice of an animated character: speaks text that may begin with speech tags
+// (\vol=\ \pit=\ \spd=\, never spoken) in the voice of a language, or plays a wave file
+// as speech, and reports words and mouth movements in step with the sound actually heard.
+class CharacterVoice : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Queues nothing: a new call replaces what is being said.
+    virtual void speak(const QString& taggedText, std::uint32_t languageId) = 0;
+    // False (and nothing is said) when the file cannot be read.
+    virtual bool playWave(const QString& path) = 0;
+    // Ends speech at once; finished() still follows.
+    virtual void stop() = 0;
+    // Speech output switched off: texts still pace words and mouth, but silently.
+    virtual void setAudible(bool audible) = 0;
+
+signals:
+    // position and length in the text with its tags removed
+    void wordReached(int position, int length);
+    // espeak-ng phoneme mnemonic (or flite segment name) now being heard
+    void phonemeReached(const QString& phoneme);
+    // loudness 0..1 while a wave file plays
+    void levelChanged(float level);
+    void finished();
+};
