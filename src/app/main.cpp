@@ -1,7 +1,58 @@
+#include "app/deployment_config.h"
+#include "app/form_context.h"
+#include "app/main_form.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/stand_ins.h"
+#include "platform/real/qt_dialogs.h"
+#include "platform/real/qt_settings_store.h"
+#include "platform/real/qt_timer.h"
+#include "platform/real/system_clock.h"
+
 #include <QApplication>
+#include <QStyleFactory>
+#include <cstdlib>
+#include <random>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Lexorama"));
+    QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
+    QtSettingsStore settings;
+    QtDialogs dialogs;
+    const std::optional<StartupValues> start =
+        runStartupSequence(settings, dialogs, deployment.programDir(), deployment.charsDir());
+    if (!start)
+        return 1;
+
+    ProgramState state;
+    state.programDir = deployment.programDir();
+    state.charsDir = start->charsDir;
+    state.characterPath = start->characterPath;
+    state.languageCode = start->languageCode;
+    state.languageIndex = start->languageIndex;
+
+    SystemClock clock;
+    StandInAgentControl agent;
+    StandInSpeechControl speech;
+    StandInClipboard clipboard;
+    QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
+    std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+
+    MainWindow window;
+    dialogs.setParent(&window);
+    FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock,
+                        [&] { return uniform(generator); },
+                        [](int code) { std::_Exit(code); },
+                        timer1, timer2, timer3, timerR};
+    MainForm form(context);
+    window.setEvents(&form);
+    form.load();
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/main_window_events.h"
+#include "reading/agent_events.h"
+#include "reading/character_choice.h"
+#include "reading/reading_commands.h"
+#include "reading/speech_parameters.h"
+
+#include <QObject>
+
+struct FormContext;
+
+// The logic of the main window: its load, unload and resize, and the dispatch of every
+// user action to the module that handles it.
+class MainForm : public MainWindowEvents
+{
+public:
+    explicit MainForm(FormContext& context);
+
+    // Runs once, before the window is first shown. When the character cannot be loaded it
+    // has shown the message and called the context's abort.
+    void load();
+
+    void onClicked(Control c) override;
+    void onValueChanged(Control c) override;
+    void onTextChanged() override;
+    void onFocusIn(Control c) override;
+    void onDoubleClicked(Control c) override;
+    void onBrowse(Control browser, int step) override;
+    void onBrowserPressed(Control browser) override;
+    void onResize() override;
+    void onUnload() override;
+
+    ReadingCommands& reading() { return m_reading; }
+
+private:
+    void restoreCheckBox(Control box, const QString& key);
+    void restoreSlider(Control slider, const QString& key);
+    bool loadCharacter();
+    void placeCharacter();
+
+    FormContext& m_ctx;
+    ReadingCommands m_reading;
+    SpeechParameters m_parameters;
+    CharacterChoice m_choice;
+    AgentEvents m_events;
+    // Context of the connections to the components' signals: they end with the form.
+    QObject m_connections;
+};

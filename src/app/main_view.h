@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every control of the main window that the logic reads or writes.
+enum class Control {
+    Window, // its caption is the window title
+    // buttons
+    Animate, // Command1(0)
+    Stop,    // Command1(1)
+    Read,    // Command1(2)
+    Move,    // Command1(3)
+    Clipb,
+    Command2,
+    Klang,
+    CmdProverb,
+    CmdBrech,
+    Data1,
+    Data2,
+    // text
+    SpeakText,
+    TextFrame,
+    // speech parameters
+    HScroll1,
+    HScroll2,
+    HScroll3,
+    Brzi,
+    Visi,
+    Glas,
+    LblBrz,
+    Lblton,
+    LblVol,
+    ChStand,
+    ChcBlase,
+    OutputStyleOption0,
+    OutputStyleOption1,
+    AnimationListBox,
+    Frame6,
+    Label1,
+    // menus, in menu-bar order
+    MnuText,
+    MnuOpenT,
+    MnuTextSav,
+    MnuJezik,
+    MnuDeut,
+    MnuEngl,
+    MnuEsp,
+    MnuItal,
+    Andere,
+    MnuExt,
+    Fileopen,
+    MnuZvuk,
+    MnuSpch,
+    MnuImmer,
+    MnuJaimmer,
+    MnuNeinimmer,
+    MnuAuto,
+    Yes,
+    No,
+    HelpMenu,
+    FileExit,
+};
+
+// The main window as the logic sees it. Setting a value here never runs a handler: the
+// logic calls its own handlers where a change must have effects.
+class MainView
+{
+public:
+    enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+    virtual ~MainView() = default;
+
+    virtual QString caption(Control c) const = 0;
+    virtual void setCaption(Control c, const QString& text) = 0;
+    virtual bool isEnabled(Control c) const = 0;
+    virtual void setEnabled(Control c, bool enabled) = 0;
+    virtual bool isVisible(Control c) const = 0;
+    virtual void setVisible(Control c, bool visible) = 0;
+    // Check boxes: 1 ticked, 0 not; sliders: their position.
+    virtual int value(Control c) const = 0;
+    virtual void setValue(Control c, int value) = 0;
+
+    // The text box SpeakText.
+    virtual QString text() const = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void selectText(int start, int length) = 0;
+    virtual int selectionStart() const = 0;
+    virtual int selectionLength() const = 0;
+    virtual void setTextBackgroundEnabledLook(bool windowColour) = 0;
+    virtual void setCyrillicFont() = 0;
+
+    // Which button Enter presses; Control::Window for none.
+    virtual void setDefaultButton(Control button) = 0;
+    virtual Control defaultButton() const = 0;
+    virtual void setFocus(Control c) = 0;
+
+    // The animation list.
+    virtual void setAnimationNames(const QStringList& names) = 0;
+    virtual QStringList animationNames() const = 0;
+
+    // Position of a control inside its frame, in twips, and the screen's twips per pixel.
+    virtual int leftTwips(Control c) const = 0;
+    virtual int topTwips(Control c) const = 0;
+    virtual double twipsPerPixelX() const = 0;
+    virtual double twipsPerPixelY() const = 0;
+
+    virtual WindowState windowState() const = 0;
+    virtual void bringToFront() = 0;
+    virtual void closeWindow() = 0;
+};

@@ -1,0 +1,565 @@
+#include "app/main_window.h"
+
+#include "app/main_window_events.h"
+#include "app/record_browser.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+QSlider* makeSlider(int min, int max, int value, QWidget* parent)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setRange(min, max);
+    s->setSingleStep(1);
+    s->setPageStep(1);
+    s->setValue(value);
+    s->setMinimumWidth(160);
+    return s;
+}
+
+QLabel* valueLabel(int value, QWidget* parent)
+{
+    auto* l = new QLabel(QString::number(value), parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    return l;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("VedIdura"));
+    setWindowTitle(QStringLiteral("Lexorama: Deutsch"));
+    buildMenus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(buildTextArea(), 1);
+    layout->addWidget(buildCommandRow());
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(10);
+    lower->addWidget(buildSpeechPanel(), 3);
+    lower->addWidget(buildCharacterPanel(), 2);
+    layout->addLayout(lower);
+    layout->addWidget(buildProverbPanel());
+    layout->addWidget(buildRecordingStatus());
+    setCentralWidget(central);
+
+    // Availability as created: nothing that needs a character works before one is loaded.
+    setEnabled(Control::SpeakText, false);
+    setTextBackgroundEnabledLook(false);
+    setEnabled(Control::Stop, false);
+    setEnabled(Control::Read, false);
+    setEnabled(Control::Move, false);
+    setEnabled(Control::AnimationListBox, false);
+    setEnabled(Control::OutputStyleOption0, false);
+    setEnabled(Control::OutputStyleOption1, false);
+    setEnabled(Control::HScroll1, false);
+    setEnabled(Control::HScroll2, false);
+    setEnabled(Control::HScroll3, false);
+    setEnabled(Control::Andere, false);
+    setVisible(Control::Frame6, false);
+    connectEvents();
+    resize(sizeHint().expandedTo(QSize(720, 620)));
+}
+
+template <typename W>
+W* MainWindow::add(Control c, W* w)
+{
+    m_widgets.insert(c, w);
+    return w;
+}
+
+QAction* MainWindow::addAction(Control c, QAction* a)
+{
+    m_actions.insert(c, a);
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* text = bar->addMenu(QStringLiteral("&Text"));
+    addAction(Control::MnuText, text->menuAction());
+    addAction(Control::MnuOpenT, text->addAction(QStringLiteral("Öffnen")));
+    addAction(Control::MnuTextSav, text->addAction(QStringLiteral("Speichern")));
+
+    QMenu* lang = bar->addMenu(QStringLiteral("&Sprache"));
+    addAction(Control::MnuJezik, lang->menuAction());
+    addAction(Control::MnuDeut, lang->addAction(QStringLiteral("Deutsch")));
+    addAction(Control::MnuEngl, lang->addAction(QStringLiteral("English")));
+    addAction(Control::MnuEsp, lang->addAction(QStringLiteral("Español")));
+    addAction(Control::MnuItal, lang->addAction(QStringLiteral("Italienisch")));
+    addAction(Control::Andere, lang->addAction(QStringLiteral("??????")));
+
+    QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
+    addAction(Control::MnuExt, extras->menuAction());
+    addAction(Control::Fileopen, extras->addAction(QStringLiteral("&Andere Figur suchen...")));
+    addAction(Control::MnuZvuk, extras->addAction(QStringLiteral("Aufnehmen")));
+    addAction(Control::MnuSpch, extras->addAction(QStringLiteral("Speech engine")));
+    QMenu* immer = extras->addMenu(QStringLiteral("Spricht immer"));
+    addAction(Control::MnuImmer, immer->menuAction());
+    addAction(Control::MnuJaimmer, immer->addAction(QStringLiteral("ja")));
+    addAction(Control::MnuNeinimmer, immer->addAction(QString()));
+    QMenu* autoStart = extras->addMenu(QStringLiteral("Gruß beim Windowsstart"));
+    addAction(Control::MnuAuto, autoStart->menuAction());
+    addAction(Control::Yes, autoStart->addAction(QStringLiteral("Aktivieren")));
+    addAction(Control::No, autoStart->addAction(QStringLiteral("Deaktivieren")));
+
+    addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")));
+    addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")));
+}
+
+QWidget* MainWindow::buildTextArea()
+{
+    auto* frame = add(Control::TextFrame, new QGroupBox(QStringLiteral("Texteingabe"), this));
+    auto* layout = new QVBoxLayout(frame);
+    m_text = add(Control::SpeakText, new QPlainTextEdit(frame));
+    m_text->setAccessibleName(QStringLiteral("SpeakText"));
+    m_text->setTabChangesFocus(true);
+    m_text->setMinimumHeight(140);
+    m_text->installEventFilter(this);
+    layout->addWidget(m_text, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(add(Control::Command2, new QPushButton(QStringLiteral("Einfügen"), frame)));
+    row->addWidget(add(Control::Clipb, new QPushButton(QStringLiteral("Lies Zwischenabl."), frame)));
+    row->addStretch(1);
+    row->addWidget(add(Control::Klang, new QPushButton(QStringLiteral("Lies Klang!"), frame)));
+    layout->addLayout(row);
+    return frame;
+}
+
+QWidget* MainWindow::buildCommandRow()
+{
+    auto* frame = new QWidget(this);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The read button comes first: it is what users press most.
+    auto* read = add(Control::Read, new QPushButton(QStringLiteral("&Lies!"), frame));
+    read->setMinimumHeight(read->sizeHint().height() * 5 / 4);
+    QFont bold = read->font();
+    bold.setBold(true);
+    read->setFont(bold);
+    row->addWidget(read, 2);
+    row->addWidget(add(Control::Stop, new QPushButton(QStringLiteral("&Warte mal!"), frame)), 1);
+    row->addWidget(add(Control::Animate, new QPushButton(QStringLiteral("&Tue was!"), frame)), 1);
+    row->addWidget(add(Control::Move, new QPushButton(QStringLiteral("Bewe&g' dich!"), frame)), 1);
+    for (Control c : {Control::Read, Control::Stop, Control::Animate, Control::Move})
+        static_cast<QPushButton*>(m_widgets.value(c))->setAutoDefault(false);
+    return frame;
+}
+
+QWidget* MainWindow::buildSpeechPanel()
+{
+    auto* box = new QGroupBox(this);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(add(Control::ChStand, new QCheckBox(QStringLiteral("Standard"), box)), 0, 0, 1, 3);
+    static_cast<QCheckBox*>(m_widgets.value(Control::ChStand))->setChecked(true);
+    struct Row {
+        Control caption, slider, label;
+        const char* text;
+        int min, max, value;
+    };
+    const Row rows[] = {
+        {Control::Brzi, Control::HScroll1, Control::LblBrz, "Sprachgeschwindigkeit", 50, 250, 150},
+        {Control::Visi, Control::HScroll2, Control::Lblton, "Stimmhöhe", 50, 400, 175},
+        {Control::Glas, Control::HScroll3, Control::LblVol, "Lautstärke", 10, 100, 75},
+    };
+    int r = 1;
+    for (const Row& row : rows) {
+        auto* caption = add(row.caption, new QLabel(QString::fromUtf8(row.text), box));
+        auto* slider = add(row.slider, makeSlider(row.min, row.max, row.value, box));
+        slider->setAccessibleName(caption->text());
+        caption->setBuddy(slider);
+        grid->addWidget(caption, r, 0);
+        grid->addWidget(slider, r, 1);
+        grid->addWidget(add(row.label, valueLabel(row.value, box)), r, 2);
+        ++r;
+    }
+    grid->addWidget(add(Control::ChcBlase, new QCheckBox(QStringLiteral("Sprechblase anzeigen"), box)), r++, 0, 1, 3);
+    auto* effects = add(Control::OutputStyleOption0, new QCheckBox(QStringLiteral("Play sound &effects"), box));
+    auto* stopBefore = add(Control::OutputStyleOption1, new QCheckBox(QStringLiteral("Stop &before next action"), box));
+    effects->setChecked(true);
+    stopBefore->setChecked(true);
+    grid->addWidget(effects, r++, 0, 1, 3);
+    grid->addWidget(stopBefore, r++, 0, 1, 3);
+    return box;
+}
+
+QWidget* MainWindow::buildCharacterPanel()
+{
+    auto* box = new QGroupBox(this);
+    auto* layout = new QVBoxLayout(box);
+    m_animations = add(Control::AnimationListBox, new QListWidget(box));
+    m_animations->setAccessibleName(QStringLiteral("AnimationListBox"));
+    m_animations->installEventFilter(this);
+    layout->addWidget(m_animations);
+    return box;
+}
+
+QWidget* MainWindow::buildProverbPanel()
+{
+    auto* box = new QGroupBox(this);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(add(Control::CmdProverb, new QPushButton(QStringLiteral("Sprichwörter"), box)), 0, 0);
+    grid->addWidget(add(Control::Data1, new RecordBrowser(QStringLiteral("Data1"), box)), 0, 1);
+    grid->addWidget(add(Control::CmdBrech, new QPushButton(QStringLiteral("Zungenbrecher"), box)), 1, 0);
+    grid->addWidget(add(Control::Data2, new RecordBrowser(QStringLiteral("Data2"), box)), 1, 1);
+    return box;
+}
+
+QWidget* MainWindow::buildRecordingStatus()
+{
+    auto* frame = add(Control::Frame6, new QGroupBox(QString(), this));
+    auto* layout = new QHBoxLayout(frame);
+    layout->addWidget(add(Control::Label1, new QLabel(frame)));
+    return frame;
+}
+
+void MainWindow::connectEvents()
+{
+    for (Control c : {Control::Animate, Control::Stop, Control::Read, Control::Move, Control::Clipb, Control::Command2,
+                      Control::Klang, Control::CmdProverb, Control::CmdBrech}) {
+        auto* b = static_cast<QPushButton*>(m_widgets.value(c));
+        connect(b, &QPushButton::clicked, this, [this, c] {
+            if (m_events)
+                m_events->onClicked(c);
+        });
+    }
+    for (Control c : {Control::ChStand, Control::ChcBlase, Control::OutputStyleOption0, Control::OutputStyleOption1}) {
+        auto* b = static_cast<QCheckBox*>(m_widgets.value(c));
+        connect(b, &QCheckBox::toggled, this, [this, c] {
+            if (m_events)
+                m_events->onClicked(c);
+        });
+    }
+    for (Control c : {Control::HScroll1, Control::HScroll2, Control::HScroll3}) {
+        auto* s = static_cast<QSlider*>(m_widgets.value(c));
+        connect(s, &QSlider::valueChanged, this, [this, c] {
+            if (m_events)
+                m_events->onValueChanged(c);
+        });
+    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (it.value()->menu())
+            continue;
+        const Control c = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, c] {
+            if (m_events)
+                m_events->onClicked(c);
+        });
+    }
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_events)
+            m_events->onTextChanged();
+    });
+    connect(m_animations, &QListWidget::itemClicked, this, [this] {
+        if (m_events)
+            m_events->onClicked(Control::AnimationListBox);
+    });
+    connect(m_animations, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_events)
+            m_events->onDoubleClicked(Control::AnimationListBox);
+    });
+    for (Control c : {Control::Data1, Control::Data2}) {
+        auto* b = static_cast<RecordBrowser*>(m_widgets.value(c));
+        auto browse = [this, c](int step) {
+            if (m_events)
+                m_events->onBrowse(c, step);
+        };
+        connect(b, &RecordBrowser::first, this, [browse] { browse(-2); });
+        connect(b, &RecordBrowser::previous, this, [browse] { browse(-1); });
+        connect(b, &RecordBrowser::next, this, [browse] { browse(1); });
+        connect(b, &RecordBrowser::last, this, [browse] { browse(2); });
+        connect(b, &RecordBrowser::pressed, this, [this, c] {
+            if (m_events)
+                m_events->onBrowserPressed(c);
+        });
+    }
+}
+
+QString MainWindow::caption(Control c) const
+{
+    if (c == Control::Window)
+        return windowTitle();
+    if (QAction* a = m_actions.value(c))
+        return a->text();
+    QWidget* w = m_widgets.value(c);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* r = qobject_cast<RecordBrowser*>(w))
+        return r->caption();
+    return {};
+}
+
+void MainWindow::setCaption(Control c, const QString& text)
+{
+    if (c == Control::Window) {
+        setWindowTitle(text);
+        return;
+    }
+    if (QAction* a = m_actions.value(c)) {
+        a->setText(text);
+        return;
+    }
+    QWidget* w = m_widgets.value(c);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* r = qobject_cast<RecordBrowser*>(w))
+        r->setCaption(text);
+    // A slider is announced by the caption of its label.
+    const Control sliderOf = c == Control::Brzi ? Control::HScroll1
+                             : c == Control::Visi ? Control::HScroll2
+                             : c == Control::Glas ? Control::HScroll3
+                                                  : Control::Window;
+    if (sliderOf != Control::Window)
+        m_widgets.value(sliderOf)->setAccessibleName(QString(text).remove('&'));
+}
+
+bool MainWindow::isEnabled(Control c) const
+{
+    if (QAction* a = m_actions.value(c))
+        return a->isEnabled();
+    QWidget* w = m_widgets.value(c);
+    return w && w->isEnabled();
+}
+
+void MainWindow::setEnabled(Control c, bool enabled)
+{
+    if (QAction* a = m_actions.value(c))
+        a->setEnabled(enabled);
+    else if (QWidget* w = m_widgets.value(c))
+        w->setEnabled(enabled);
+}
+
+bool MainWindow::isVisible(Control c) const
+{
+    if (QAction* a = m_actions.value(c))
+        return a->isVisible();
+    QWidget* w = m_widgets.value(c);
+    return w && !w->isHidden();
+}
+
+void MainWindow::setVisible(Control c, bool visible)
+{
+    if (QAction* a = m_actions.value(c))
+        a->setVisible(visible);
+    else if (QWidget* w = m_widgets.value(c))
+        w->setVisible(visible);
+}
+
+int MainWindow::value(Control c) const
+{
+    QWidget* w = m_widgets.value(c);
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        return b->isChecked() ? 1 : 0;
+    if (auto* s = qobject_cast<QSlider*>(w))
+        return s->value();
+    return 0;
+}
+
+void MainWindow::setValue(Control c, int value)
+{
+    QWidget* w = m_widgets.value(c);
+    const QSignalBlocker block(w);
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        b->setChecked(value == 1);
+    else if (auto* s = qobject_cast<QSlider*>(w))
+        s->setValue(value);
+}
+
+QString MainWindow::text() const
+{
+    return m_text->toPlainText();
+}
+
+void MainWindow::setText(const QString& text)
+{
+    const QSignalBlocker block(m_text);
+    m_text->setPlainText(text);
+    QTextCursor cursor = m_text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_text->setTextCursor(cursor);
+}
+
+void MainWindow::selectText(int start, int length)
+{
+    QTextCursor cursor = m_text->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    m_text->setTextCursor(cursor);
+}
+
+int MainWindow::selectionStart() const
+{
+    return m_text->textCursor().selectionStart();
+}
+
+int MainWindow::selectionLength() const
+{
+    const QTextCursor cursor = m_text->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
+{
+    QPalette p = m_text->palette();
+    p.setColor(QPalette::Base, palette().color(windowColour ? QPalette::Base : QPalette::Button));
+    m_text->setPalette(p);
+}
+
+void MainWindow::setCyrillicFont()
+{
+    // Our fonts cover Cyrillic already; the family is kept, only the writing system hint changes.
+    QFont f = m_text->font();
+    f.setStyleHint(QFont::AnyStyle);
+    m_text->setFont(f);
+}
+
+void MainWindow::setDefaultButton(Control button)
+{
+    if (auto* old = qobject_cast<QPushButton*>(m_widgets.value(m_default)))
+        old->setDefault(false);
+    m_default = button;
+    if (auto* b = qobject_cast<QPushButton*>(m_widgets.value(button)))
+        b->setDefault(true);
+}
+
+void MainWindow::setFocus(Control c)
+{
+    if (QWidget* w = m_widgets.value(c))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::setAnimationNames(const QStringList& names)
+{
+    m_animations->clear();
+    m_animations->addItems(names);
+}
+
+QStringList MainWindow::animationNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_animations->count(); ++i)
+        names.append(m_animations->item(i)->text());
+    return names;
+}
+
+int MainWindow::leftTwips(Control c) const
+{
+    QWidget* w = m_widgets.value(c);
+    return w ? qRound(w->pos().x() * twipsPerPixelX()) : 0;
+}
+
+int MainWindow::topTwips(Control c) const
+{
+    QWidget* w = m_widgets.value(c);
+    return w ? qRound(w->pos().y() * twipsPerPixelY()) : 0;
+}
+
+double MainWindow::twipsPerPixelX() const
+{
+    return 1440.0 / logicalDpiX();
+}
+
+double MainWindow::twipsPerPixelY() const
+{
+    return 1440.0 / logicalDpiY();
+}
+
+MainView::WindowState MainWindow::windowState() const
+{
+    if (isMinimized())
+        return WindowState::Minimized;
+    if (isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void MainWindow::bringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeWindow()
+{
+    close();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && m_events) {
+        if (watched == m_text)
+            m_events->onFocusIn(Control::SpeakText);
+        else if (watched == m_animations)
+            m_events->onFocusIn(Control::AnimationListBox);
+    }
+    // Enter presses the default button; Ctrl+Enter still breaks a line in the text box.
+    if (event->type() == QEvent::KeyPress && (watched == m_text || watched == m_animations)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            auto* b = qobject_cast<QPushButton*>(m_widgets.value(m_default));
+            if (b && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The unload cannot be cancelled and runs once.
+    if (!m_unloaded && m_events) {
+        m_unloaded = true;
+        m_events->onUnload();
+    }
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_events)
+        m_events->onResize();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_events)
+        m_events->onResize();
+}

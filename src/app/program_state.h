@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The program-wide values every part of the reader shares; one instance for the run,
+// owned by main() and handed to the form logic.
+struct ProgramState {
+    QString programDir;
+    QString charsDir;
+    QString characterPath;
+    QString languageCode;
+    std::uint8_t languageIndex = 0;
+
+    std::int16_t speechSpeed = 0;
+    std::int16_t speechPitch = 0;
+    // 1000 x the volume slider (the speech tag's value)
+    std::int64_t speechVolume = 0;
+    bool firstResize = true;
+    bool characterChosen = false;
+    QString greetingText;
+    QString finishedText;
+    QString overwritePrompt;
+    bool engineChosen = false;
+    std::int32_t recordLanguageId = 0;
+};
+
+// The identifier under which the program always loads its character.
+inline const QString kCharacterId = QStringLiteral("CharacterID");
