@@ -1,0 +1,131 @@
+#include "app/main_form.h"
+#include "common/form_fixture.h"
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainFormTest : ::testing::Test, FormFixture {
+    MainForm form{context};
+};
+
+} // namespace
+
+TEST_F(MainFormTest, FirstStartRestoresDefaultsAndShowsTheCharacter)
+{
+    agent.nextCharacter()->animations = {"Wave", "Greet"};
+    agent.nextCharacter()->style = 0x10;
+    form.load();
+
+    EXPECT_EQ(view.value(Control::ChStand), 1);
+    EXPECT_FALSE(view.isEnabled(Control::HScroll1));
+    EXPECT_EQ(view.value(Control::ChcBlase), 1);
+    EXPECT_EQ(settings.values.value("blase", "absent"), QString()) << "ticking the box stores an empty flag";
+    EXPECT_EQ(view.caption(Control::LblBrz), "150");
+    EXPECT_EQ(view.caption(Control::Lblton), "175");
+    EXPECT_EQ(view.caption(Control::LblVol), "75");
+    EXPECT_EQ(state.speechSpeed, 150);
+    EXPECT_EQ(state.speechPitch, 175);
+    EXPECT_EQ(state.speechVolume, 75000);
+
+    FakeCharacter* c = character();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(c->languageIds, std::vector<std::uint32_t>{1033});
+    EXPECT_EQ(view.names, QStringList({"Wave", "Greet"}));
+    EXPECT_EQ(c->left(), 208);
+    EXPECT_EQ(c->top(), 96);
+    EXPECT_EQ(c->calls, QStringList{"show"});
+    EXPECT_EQ(c->style, 0x11u) << "balloon bit set, other bits kept";
+    EXPECT_TRUE(timer2.active);
+    EXPECT_TRUE(view.isEnabled(Control::Stop));
+    EXPECT_TRUE(view.isEnabled(Control::Move));
+    EXPECT_TRUE(view.isEnabled(Control::SpeakText));
+    EXPECT_TRUE(view.windowColour);
+    EXPECT_FALSE(view.isEnabled(Control::Read)) << "nothing to read yet";
+    EXPECT_EQ(abortCode, -1);
+}
+
+TEST_F(MainFormTest, StoredValuesAreRestoredAndNonsenseIgnored)
+{
+    settings.values = {{"stand", "deaktiv"}, {"blase", "nein"}, {"Brzina", "200.5"}, {"ton", "abc"}, {"visi", "1000"}};
+    state.languageCode = "&H0419";
+    agent.nextCharacter()->style = 0xFF;
+    form.load();
+
+    EXPECT_EQ(view.value(Control::ChStand), 0);
+    EXPECT_TRUE(view.isEnabled(Control::HScroll1));
+    EXPECT_EQ(view.value(Control::ChcBlase), 0);
+    EXPECT_EQ(settings.values.value("blase"), "nein") << "an unticked box runs no handler at load";
+    EXPECT_EQ(view.value(Control::HScroll1), 200) << "200.5 rounds half to even";
+    EXPECT_EQ(view.value(Control::HScroll2), 175);
+    EXPECT_EQ(view.value(Control::HScroll3), 75);
+    EXPECT_EQ(state.speechSpeed, 200);
+    EXPECT_EQ(character()->languageIds, std::vector<std::uint32_t>{1049});
+    EXPECT_EQ(character()->style, 0xFEu);
+}
+
+TEST_F(MainFormTest, UnloadableCharacterEndsWithoutWritingAnythingButThePathRemoval)
+{
+    agent.loadable.clear();
+    settings.values = {{"pfad", "/chars/broken.acs"}};
+    settings.writes.clear();
+    form.load();
+    EXPECT_EQ(dialogs.messages, QStringList{"Error!!! Agent is not OK!"});
+    EXPECT_EQ(abortCode, 1);
+    EXPECT_FALSE(settings.values.contains("pfad"));
+    EXPECT_EQ(settings.writes, QStringList{"blase"}) << "only the check box restore wrote before the load";
+    EXPECT_FALSE(timer2.active);
+}
+
+TEST_F(MainFormTest, UnloadSavesSliderValuesOnlyWithoutStandard)
+{
+    form.load();
+    settings.values["Brzina"] = "90";
+    form.onUnload();
+    EXPECT_EQ(settings.values.value("stand", "absent"), QString());
+    EXPECT_EQ(settings.values.value("Brzina"), "90") << "older values stay";
+    EXPECT_EQ(agent.unloads, QStringList{"CharacterID"});
+    EXPECT_EQ(context.current, nullptr);
+
+    FormFixture other;
+    MainForm form2(other.context);
+    form2.load();
+    other.view.setValue(Control::ChStand, 0);
+    form2.onClicked(Control::ChStand);
+    for (auto [slider, v] : {std::pair{Control::HScroll1, 200}, {Control::HScroll2, 100}, {Control::HScroll3, 50}}) {
+        other.view.setValue(slider, v);
+        form2.onValueChanged(slider);
+    }
+    form2.onUnload();
+    EXPECT_EQ(other.settings.values.value("stand"), "deaktiv");
+    EXPECT_EQ(other.settings.values.value("Brzina"), "200");
+    EXPECT_EQ(other.settings.values.value("ton"), "100");
+    EXPECT_EQ(other.settings.values.value("visi"), "50");
+}
+
+TEST_F(MainFormTest, CharacterFollowsMinimizeOnlyAfterAChoice)
+{
+    form.load();
+    FakeCharacter* c = character();
+    c->calls.clear();
+    view.state = MainView::WindowState::Minimized;
+    form.onResize(); // the first notice is swallowed
+    form.onResize(); // no character chosen in this run
+    EXPECT_TRUE(c->calls.isEmpty());
+
+    state.characterChosen = true;
+    const struct {
+        MainView::WindowState state;
+        const char* call;
+    } cases[] = {{MainView::WindowState::Minimized, "hide fast"},
+                 {MainView::WindowState::Normal, "show fast"},
+                 {MainView::WindowState::Maximized, nullptr}};
+    for (const auto& k : cases) {
+        c->calls.clear();
+        view.state = k.state;
+        form.onResize();
+        EXPECT_EQ(c->calls, k.call ? QStringList{k.call} : QStringList{});
+    }
+}

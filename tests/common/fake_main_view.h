@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/main_view.h"
+
+#include <QMap>
+
+// The main window as plain data, starting in the state the real window is created in.
+class FakeMainView : public MainView
+{
+public:
+    FakeMainView()
+    {
+        for (Control c : {Control::SpeakText, Control::Stop, Control::Read, Control::Move, Control::AnimationListBox,
+                          Control::OutputStyleOption0, Control::OutputStyleOption1, Control::HScroll1,
+                          Control::HScroll2, Control::HScroll3, Control::Andere})
+            enabled[c] = false;
+        visible[Control::Frame6] = false;
+        values[Control::ChStand] = 1;
+        values[Control::ChcBlase] = 0;
+        values[Control::OutputStyleOption0] = 1;
+        values[Control::OutputStyleOption1] = 1;
+        values[Control::HScroll1] = 150;
+        values[Control::HScroll2] = 175;
+        values[Control::HScroll3] = 75;
+    }
+
+    QString caption(Control c) const override { return captions.value(c); }
+    void setCaption(Control c, const QString& t) override { captions[c] = t; }
+    bool isEnabled(Control c) const override { return enabled.value(c, true); }
+    void setEnabled(Control c, bool e) override { enabled[c] = e; }
+    bool isVisible(Control c) const override { return visible.value(c, true); }
+    void setVisible(Control c, bool v) override { visible[c] = v; }
+    int value(Control c) const override { return values.value(c); }
+    void setValue(Control c, int v) override { values[c] = v; }
+    QString text() const override { return m_text; }
+    void setText(const QString& t) override
+    {
+        m_text = t;
+        selStart = int(t.size());
+        selLength = 0;
+    }
+    void selectText(int start, int length) override
+    {
+        selStart = start;
+        selLength = length;
+    }
+    int selectionStart() const override { return selStart; }
+    int selectionLength() const override { return selLength; }
+    void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
+    void setCyrillicFont() override { cyrillic = true; }
+    void setDefaultButton(Control b) override { defaultBtn = b; }
+    Control defaultButton() const override { return defaultBtn; }
+    void setFocus(Control c) override { focused = c; }
+    void setAnimationNames(const QStringList& n) override { names = n; }
+    QStringList animationNames() const override { return names; }
+    int leftTwips(Control c) const override { return c == Control::Read ? readLeftTwips : 0; }
+    int topTwips(Control c) const override { return c == Control::Read ? readTopTwips : 0; }
+    double twipsPerPixelX() const override { return 15; }
+    double twipsPerPixelY() const override { return 15; }
+    WindowState windowState() const override { return state; }
+    void bringToFront() override { ++broughtToFront; }
+    void closeWindow() override { closed = true; }
+
+    QMap<Control, QString> captions;
+    QMap<Control, bool> enabled;
+    QMap<Control, bool> visible;
+    QMap<Control, int> values;
+    QString m_text;
+    int selStart = 0;
+    int selLength = 0;
+    bool windowColour = false;
+    bool cyrillic = false;
+    Control defaultBtn = Control::Window;
+    Control focused = Control::Window;
+    QStringList names;
+    int readLeftTwips = 120;
+    int readTopTwips = 240;
+    WindowState state = WindowState::Normal;
+    int broughtToFront = 0;
+    bool closed = false;
+};

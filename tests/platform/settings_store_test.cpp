@@ -1,0 +1,109 @@
+#include "common/test_support.h"
+#include "platform/fakes/fake_settings_store.h"
+#include "platform/real/qt_settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The same contract holds for the real store and the fake, so the fake cannot drift.
+void checkContract(SettingsStore& store)
+{
+    EXPECT_EQ(store.value("pfad"), QString());
+    store.setValue("jezik", "&H407");
+    EXPECT_EQ(store.value("jezik"), "&H407");
+    store.setValue("jezik", "&H0C0A");
+    EXPECT_EQ(store.value("jezik"), "&H0C0A");
+    store.setValue("poruka", "Grüß dich | Ñandú, привет");
+    EXPECT_EQ(store.value("poruka"), "Grüß dich | Ñandú, привет");
+    store.setValue("blase", "");
+    EXPECT_EQ(store.value("blase"), QString());
+    store.remove("pfad");
+    store.remove("jezik");
+    EXPECT_EQ(store.value("jezik"), QString());
+    EXPECT_EQ(store.value("JEZIK"), QString()) << "keys are case-sensitive";
+}
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+} // namespace
+
+TEST(SettingsStore, ContractOfRealAndFake)
+{
+    QTemporaryDir dir;
+    QtSettingsStore real(dir.filePath("Lexorama/Lexorama.ini"));
+    FakeSettingsStore fake;
+    {
+        SCOPED_TRACE("real");
+        checkContract(real);
+    }
+    {
+        SCOPED_TRACE("fake");
+        checkContract(fake);
+    }
+}
+
+TEST(SettingsStore, DefaultLocationIsTheUsersConfigFolder)
+{
+    QtSettingsStore store;
+    store.setValue("app_pfad", "/opt/lexorama");
+    EXPECT_TRUE(store.filePath().endsWith("/Lexorama/Lexorama.ini"));
+    QFile f(store.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray content = f.readAll();
+    EXPECT_TRUE(content.contains("[Optionen]"));
+    EXPECT_TRUE(content.contains("app_pfad=/opt/lexorama"));
+}
+
+TEST(SettingsStore, SeesWritesOfAnotherRunningCopy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lexorama.ini");
+    QtSettingsStore store(path);
+    store.setValue("Brzina", "150");
+    EXPECT_EQ(store.value("Brzina"), "150");
+    // Another copy rewrites the file behind our back (same size, so only the content differs).
+    writeFile(path, "[Optionen]\nBrzina=200\n");
+    EXPECT_EQ(store.value("Brzina"), "200");
+    QtSettingsStore other(path);
+    other.setValue("ton", "100");
+    EXPECT_EQ(store.value("ton"), "100");
+}
+
+TEST(SettingsStore, DamagedOrUnreadableStoreNeverStopsTheProgram)
+{
+    QTemporaryDir dir;
+    {
+        SCOPED_TRACE("binary garbage");
+        const QString path = writeFile(dir.filePath("garbage.ini"), QByteArray("\x00\xff\xfe[Opt\x01ionen\n=\n\x00", 14));
+        QtSettingsStore store(path);
+        EXPECT_EQ(store.value("pfad"), QString());
+        store.setValue("jezik", "&H409");
+        EXPECT_EQ(store.value("jezik"), "&H409");
+    }
+    {
+        SCOPED_TRACE("a folder where the file should be");
+        QDir().mkpath(dir.filePath("folder.ini"));
+        QtSettingsStore store(dir.filePath("folder.ini"));
+        EXPECT_EQ(store.value("pfad"), QString());
+        store.setValue("jezik", "&H409");
+        store.remove("jezik");
+    }
+    {
+        SCOPED_TRACE("unwritable folder");
+        QtSettingsStore store("/proc/lexorama/Lexorama.ini");
+        store.setValue("jezik", "&H409");
+        EXPECT_EQ(store.value("jezik"), QString());
+    }
+}

@@ -1,0 +1,199 @@
+#include "common/form_fixture.h"
+#include "common/test_support.h"
+#include "reading/agent_events.h"
+#include "reading/reading_commands.h"
+#include "reading/speech_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadingTest : ::testing::Test, FormFixture {
+    ReadingCommands commands{context};
+    FakeCharacter* c = nullptr;
+    void SetUp() override
+    {
+        agent.load(kCharacterId, state.characterPath);
+        c = character();
+        context.current = c;
+    }
+    void type(const QString& text)
+    {
+        view.setText(text);
+        commands.speakTextChanged();
+    }
+};
+
+} // namespace
+
+TEST(SpeechText, TagsComeFirstUnlessStandard)
+{
+    struct Case {
+        const char* name;
+        bool standard;
+        std::int64_t volume;
+        int pitch, speed;
+        QString text, expected;
+    };
+    const Case cases[] = {
+        {"tags, then text", false, 75000, 175, 150, "Guten Tag", R"(\vol=75000\\pit=175\\spd=150\Guten Tag)"},
+        {"slider limits", false, 10000, 400, 50, "a", R"(\vol=10000\\pit=400\\spd=50\a)"},
+        {"user tags follow ours", false, 100000, 50, 250, R"(\spd=90\hi)", R"(\vol=100000\\pit=50\\spd=250\\spd=90\hi)"},
+        {"standard keeps user tags", true, 75000, 175, 150, R"(\spd=90\hi)", R"(\spd=90\hi)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(reading::buildSpeechText(k.text, k.standard, k.volume, k.pitch, k.speed), k.expected);
+    }
+}
+
+TEST(SpeechText, RoundsHalvesToEven)
+{
+    EXPECT_EQ(reading::roundHalfEven(207.5), 208);
+    EXPECT_EQ(reading::roundHalfEven(208.5), 208);
+    EXPECT_EQ(reading::roundHalfEven(95.5), 96);
+    EXPECT_EQ(reading::roundHalfEven(-0.5), 0);
+}
+
+TEST_F(ReadingTest, ReadSetsBalloonAndLanguageThenSpeaksTaggedText)
+{
+    view.values[Control::ChStand] = 0;
+    view.values[Control::ChcBlase] = 0;
+    view.values[Control::HScroll3] = 10;
+    state.speechPitch = 400;
+    state.speechSpeed = 50;
+    c->style = 0x7;
+    type("a");
+    commands.command1Click(2);
+    EXPECT_EQ(c->style, 0x6u);
+    EXPECT_EQ(c->languageIds, std::vector<std::uint32_t>{1033});
+    EXPECT_EQ(c->spoken, QStringList{R"(\vol=10000\\pit=400\\spd=50\a)"});
+    EXPECT_EQ(view.selStart, 0);
+    EXPECT_EQ(view.selLength, 1);
+}
+
+TEST_F(ReadingTest, EmptyTextSpeaksNothingButStillSetsStyleAndLanguage)
+{
+    view.values[Control::ChcBlase] = 1;
+    commands.command1Click(2);
+    EXPECT_TRUE(c->spoken.isEmpty());
+    EXPECT_EQ(c->style, 1u);
+    EXPECT_EQ(c->languageIds.size(), 1u);
+    EXPECT_EQ(view.selLength, 0);
+}
+
+TEST_F(ReadingTest, EveryCommandCutsTheTextFirst)
+{
+    for (int index : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(index);
+        type(QString(33001, 'x'));
+        commands.command1Click(index);
+        EXPECT_EQ(view.text().size(), 33000);
+    }
+    type(QString(33000, 'y'));
+    commands.command1Click(1);
+    EXPECT_EQ(view.text().size(), 33000);
+    EXPECT_EQ(c->calls.last(), "stop");
+}
+
+TEST_F(ReadingTest, AnimatePlaysARandomEntryAndPausesTheButton)
+{
+    view.names = {"Wave", "Greet", "Read"};
+    randoms = {0.99, 0.0, 0.5};
+    commands.command1Click(0);
+    commands.command1Click(0);
+    commands.command1Click(0);
+    EXPECT_EQ(c->calls, QStringList({"play Read", "play Wave", "play Greet"}));
+    EXPECT_FALSE(view.isEnabled(Control::Animate));
+    EXPECT_TRUE(timer1.active);
+    commands.timer1Tick();
+    EXPECT_TRUE(view.isEnabled(Control::Animate));
+    EXPECT_FALSE(timer1.active);
+
+    view.names.clear();
+    commands.command1Click(0); // nothing to play: dropped quietly
+    EXPECT_EQ(c->calls.size(), 3);
+}
+
+TEST_F(ReadingTest, MoveStaysInsideTheSquare)
+{
+    randoms = {0.0, 0.999999, 0.5, 0.25};
+    commands.command1Click(3);
+    commands.command1Click(3);
+    EXPECT_EQ(c->calls, QStringList({"moveTo 0,599", "moveTo 300,150"}));
+}
+
+TEST_F(ReadingTest, ReadButtonFollowsTheTextAndTheFocus)
+{
+    type("x");
+    EXPECT_TRUE(view.isEnabled(Control::Read));
+    view.selStart = 1;
+    commands.speakTextGotFocus();
+    EXPECT_EQ(view.defaultBtn, Control::Read);
+    EXPECT_EQ(view.selStart, 0);
+    EXPECT_EQ(view.selLength, 1);
+
+    type("");
+    EXPECT_FALSE(view.isEnabled(Control::Read));
+    EXPECT_EQ(view.defaultBtn, Control::Window);
+    view.selStart = 0;
+    view.selLength = 0;
+    commands.speakTextGotFocus();
+    EXPECT_EQ(view.defaultBtn, Control::Window);
+}
+
+TEST_F(ReadingTest, EnableControlsHonoursTheSoundSettings)
+{
+    agent.soundEffectsOn = false;
+    commands.enableControls();
+    EXPECT_FALSE(view.isEnabled(Control::OutputStyleOption0));
+    EXPECT_TRUE(view.isEnabled(Control::OutputStyleOption1));
+    EXPECT_TRUE(view.isEnabled(Control::AnimationListBox));
+}
+
+TEST_F(ReadingTest, CommandsWithoutACharacterDoNothingHarmful)
+{
+    context.current = nullptr;
+    view.names = {"Wave"};
+    type("Hallo");
+    for (int i = 0; i < 4; ++i)
+        commands.command1Click(i);
+    EXPECT_TRUE(c->calls.isEmpty());
+}
+
+TEST_F(ReadingTest, AgentEventsDriveTheWindow)
+{
+    AgentEvents events(context);
+    events.command("Hide");
+    EXPECT_FALSE(agent.propertySheetVisible);
+    events.command("AdvCharOptions");
+    EXPECT_TRUE(agent.propertySheetVisible);
+
+    view.enabled[Control::OutputStyleOption0] = true;
+    agent.soundEffectsOn = false;
+    events.agentPropertyChange();
+    EXPECT_FALSE(view.isEnabled(Control::OutputStyleOption0));
+    EXPECT_EQ(view.values[Control::OutputStyleOption0], 1) << "the tick stays";
+
+    state.finishedText = "Finished!";
+    view.visible[Control::Frame6] = true;
+    events.speechProgress(-42);
+    EXPECT_EQ(view.caption(Control::Label1), "-42");
+    events.speechFinished();
+    EXPECT_EQ(view.caption(Control::Label1), "Finished!");
+    EXPECT_TRUE(timer3.active);
+    events.timer3Tick();
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_FALSE(timer3.active);
+
+    view.values[Control::OutputStyleOption0] = 0;
+    events.outputStyleClicked(0);
+    events.outputStyleClicked(1);
+    EXPECT_EQ(c->soundEffects, std::vector<bool>{false});
+
+    c->style = 0x3;
+    view.values[Control::ChcBlase] = 0;
+    events.balloonClicked();
+    EXPECT_EQ(settings.values.value("blase"), "deaktiv");
+    EXPECT_EQ(c->style, 0x2u);
+}
