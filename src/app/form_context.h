@@ -6,9 +6,12 @@
 
 #include <functional>
 
+class Autostart;
+class Browser;
 class Clipboard;
 class Clock;
 class Dialogs;
+class ProverbDatabase;
 class SettingsStore;
 class SpeechControl;
 class Timer;
@@ -24,6 +27,11 @@ struct FormContext {
     SpeechControl& speech;
     Clipboard& clipboard;
     Clock& clock;
+    ProverbDatabase& database;
+    Autostart& autostart;
+    Browser& browser;
+    // A value the deployment set in lexorama.ini beside the program, or the fallback.
+    std::function<QString(const QString& key, const QString& fallback)> deploymentValue;
     // Uniform in [0, 1), seeded once per run.
     std::function<double()> random;
     // Ends the process at once, without the unload.

@@ -46,7 +46,11 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
-    FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock,
+    StandInProverbDatabase database;
+    StandInAutostart autostart;
+    StandInBrowser browser;
+    FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
+                        [&](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [&] { return uniform(generator); },
                         [](int code) { std::_Exit(code); },
                         timer1, timer2, timer3, timerR};

@@ -3,6 +3,9 @@
 // Interim components until the character and speech engines join the program: the window
 // and its logic run, nothing is drawn or spoken.
 #include "platform/agent.h"
+#include "platform/autostart.h"
+#include "platform/browser.h"
+#include "platform/proverb_database.h"
 #include "platform/clipboard.h"
 #include "platform/speech_control.h"
 
@@ -77,4 +80,26 @@ public:
     bool hasText() const override { return false; }
     QString text() const override { return {}; }
     bool isSecret() const override { return false; }
+};
+
+class StandInProverbDatabase : public ProverbDatabase
+{
+public:
+    bool open(const QString&, const QString&) override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    std::optional<QStringList> texts(Table, int) const override { return std::nullopt; }
+};
+
+class StandInAutostart : public Autostart
+{
+public:
+    bool setRunEntry(const QString&, const QString&) override { return false; }
+    bool deleteRunEntry(const QString&) override { return false; }
+};
+
+class StandInBrowser : public Browser
+{
+public:
+    bool open(const QString&) override { return false; }
 };

@@ -3,9 +3,12 @@
 #include "app/form_context.h"
 #include "common/fake_main_view.h"
 #include "platform/fakes/fake_agent.h"
+#include "platform/fakes/fake_autostart.h"
+#include "platform/fakes/fake_browser.h"
 #include "platform/fakes/fake_clipboard.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_dialogs.h"
+#include "platform/fakes/fake_proverb_database.h"
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
@@ -23,11 +26,16 @@ struct FormFixture {
     FakeSpeechControl speech;
     FakeClipboard clipboard;
     FakeClock clock;
+    FakeProverbDatabase database;
+    FakeAutostart autostart;
+    FakeBrowser browser;
+    QMap<QString, QString> deployment;
     FakeTimer timer1, timer2, timer3, timerR;
     std::deque<double> randoms;
     int abortCode = -1;
 
-    FormContext context{view, state, settings, dialogs, agent, speech, clipboard, clock,
+    FormContext context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
+                        [this](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [this] {
                             if (randoms.empty())
                                 return 0.0;
