@@ -1,0 +1,37 @@
+"""Captures what the PulseAudio null sink "ci_sink" plays and measures it with sox."""
+import os
+import re
+import signal
+import subprocess
+import tempfile
+
+
+class SinkRecorder:
+    def __init__(self):
+        fd, self.path = tempfile.mkstemp(suffix='.raw', prefix='lexorama-sink-')
+        os.close(fd)
+        self.proc = None
+
+    def __enter__(self):
+        self.out = open(self.path, 'wb')
+        self.proc = subprocess.Popen(['parec', '-d', 'ci_sink.monitor', '--format=s16le', '--rate=22050',
+                                      '--channels=1'], stdout=self.out, stderr=subprocess.DEVNULL)
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.send_signal(signal.SIGINT)
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+    def stats(self):
+        """(seconds captured, RMS amplitude, maximum amplitude) of the capture."""
+        r = subprocess.run(['sox', '-t', 'raw', '-r', '22050', '-e', 'signed', '-b', '16', '-c', '1', self.path,
+                            '-n', 'stat'], capture_output=True, text=True)
+        def field(name):
+            m = re.search(rf'^{name}:\s+(-?[\d.]+)', r.stderr, re.M)
+            return float(m.group(1)) if m else 0.0
+        return field('Length \\(seconds\\)'), field('RMS     amplitude'), field('Maximum amplitude')
