@@ -606,6 +606,8 @@ std::unique_ptr<Character> readCharacter(std::vector<std::uint8_t> bytes, std::s
         return refuse("Agent 2.0 ACF character (animations in separate .aca files), not supported");
     if (signature != kSignatureAcs)
         return refuse("not an Agent character file");
+    if (bytes.size() < 36)
+        return refuse("truncated file: header");
 
     auto character = std::make_unique<Character>();
     Parser p(bytes);
