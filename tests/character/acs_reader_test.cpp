@@ -1,6 +1,7 @@
 #include "acs_fixtures.h"
 #include "character/acs/acs_file.h"
 #include "character/acs/acs_render.h"
+#include "character/acs/acs_store.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,36 @@ TEST(AcsReader, RefusesWhatIsNotAnAgent2Character)
     std::string error;
     EXPECT_FALSE(acs::readCharacterFile(fixture("no such file.acs"), &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// Every known file compresses pixels and regions; the stored forms are read as well.
+TEST(AcsReader, ReadsUncompressedImageBodies)
+{
+    std::vector<std::uint8_t> body = {1, 3, 0, 2, 0, 0, 8, 0, 0, 0};  // 3 x 2, stored, 8 bytes
+    // Bottom row first, each padded to 4 bytes.
+    const std::uint8_t rows[] = {4, 5, 6, 0, 1, 2, 3, 0};
+    body.insert(body.end(), std::begin(rows), std::end(rows));
+    const std::uint32_t region[] = {32, 1, 1, 16, 0, 0, 3, 2, 0, 0, 3, 2};  // header, bound, one rect
+    auto put32 = [&body](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put32(0);  // region stored uncompressed
+    put32(sizeof region);
+    for (std::uint32_t v : region)
+        put32(v);
+
+    acs::Image image;
+    acs::Region decoded;
+    std::string error;
+    ASSERT_TRUE(acs::detail::decodeImageBody(body, &image, &decoded, &error)) << error;
+    EXPECT_EQ(image, (acs::Image{3, 2, {1, 2, 3, 4, 5, 6}}));
+    EXPECT_EQ(decoded.rects, (std::vector<acs::Rect>{{0, 0, 3, 2}}));
+    EXPECT_EQ(decoded.bound, (acs::Rect{0, 0, 3, 2}));
+
+    body.resize(body.size() - 4);
+    EXPECT_FALSE(acs::detail::decodeImageBody(body, &image, &decoded, &error));
+    EXPECT_NE(error.find("region"), std::string::npos) << error;
 }
 
 // Decodes all a damaged character offers; under the sanitizers this shows no read
