@@ -209,6 +209,8 @@ TEST(AcsReader, RefusesWhatIsNotAnAgent2Character)
     std::string error;
     EXPECT_FALSE(acs::readCharacterFile(fixture("no such file.acs"), &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(acs::readCharacterFile(LEXORAMA_FIXTURES_DIR, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
 
 // Every known file compresses pixels and regions; the stored forms are read as well.
