@@ -34,13 +34,25 @@ TEST(AcsReader, ReadsGenie)
     EXPECT_TRUE(c->info.flags & acs::kFlagStandardAnimationSet);
     EXPECT_TRUE(acs::findReferenceProblems(*c).empty());
 
+    EXPECT_EQ(c->info.id.toString(), "{C3B28D02-B254-11D0-B464-0080C7F5EE85}");
+    // Palette entries are stored blue first, balloon colours red first.
+    EXPECT_EQ(c->info.palette[1], (acs::Rgb{128, 0, 0}));
     ASSERT_TRUE(c->info.voice);
-    EXPECT_EQ(c->info.voice->langId, 0x0409);
+    const acs::VoiceInfo& v = *c->info.voice;
+    EXPECT_EQ(v.langId, 0x0409);
+    EXPECT_EQ(v.modeId.toString(), "{CA141FD0-AC7F-11D1-97A3-006008273000}");
+    EXPECT_EQ(v.speed, 157u);
+    EXPECT_EQ(v.gender, 2);
+    EXPECT_EQ(v.style, "Business");
     ASSERT_TRUE(c->info.balloon);
     const acs::BalloonInfo& b = *c->info.balloon;
-    EXPECT_GT(b.lines, 0);
-    EXPECT_GT(b.charsPerLine, 0);
-    EXPECT_FALSE(b.fontName.empty());
+    EXPECT_EQ(b.lines, 2);
+    EXPECT_EQ(b.charsPerLine, 28);
+    EXPECT_EQ(b.backgroundColor, (acs::Rgb{255, 255, 225}));
+    EXPECT_EQ(b.textColor, (acs::Rgb{0, 0, 0}));
+    EXPECT_EQ(b.fontName, "MS Sans Serif");
+    EXPECT_EQ(b.fontHeight, -13);
+    EXPECT_EQ(b.fontWeight, 400);
     EXPECT_TRUE(c->info.trayIcon);
 
     const acs::Animation* rest = c->findAnimation("restpose");
@@ -209,6 +221,8 @@ TEST(AcsReader, RefusesWhatIsNotAnAgent2Character)
     std::string error;
     EXPECT_FALSE(acs::readCharacterFile(fixture("no such file.acs"), &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(acs::readCharacterFile(LEXORAMA_FIXTURES_DIR, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
 
 // Every known file compresses pixels and regions; the stored forms are read as well.
