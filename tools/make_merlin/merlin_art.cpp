@@ -835,6 +835,10 @@ struct Figure
     void draw()
     {
         p.setRenderHint(QPainter::Antialiasing, true);
+        // Leaves head-room above the hat for hops and a swaying tip.
+        p.translate(64, 124);
+        p.scale(0.94, 0.94);
+        p.translate(-64, -124);
         sparkles(false);
         magicRing();
         if (pose.figure < 0.5) {

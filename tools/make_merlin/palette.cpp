@@ -91,7 +91,8 @@ IndexedImage quantise(const QImage& source, MerlinPalette& palette, bool outline
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < w; ++x)
-            solid[std::size_t(y) * w + x] = qAlpha(line[x]) >= 128;
+            // The frame's border row stays clear so that the outline ring always closes.
+            solid[std::size_t(y) * w + x] = qAlpha(line[x]) >= 128 && x > 0 && y > 0 && x < w - 1 && y < h - 1;
     }
     auto isSolid = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && solid[std::size_t(y) * w + x]; };
     // Drop specks with no solid 4-neighbour, fill pinholes surrounded on all four sides.
