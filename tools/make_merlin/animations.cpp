@@ -274,7 +274,7 @@ std::vector<AnimationSpec> merlinAnimations()
     }
     {
         const Pose raise = P([](Pose& p) {
-            p.right = {58, 150, HandGrip}; p.staffTilt = -6; p.staffGlow = 0.7;
+            p.right = {50, 135, HandGrip}; p.staffTilt = -6; p.staffGlow = 0.7;
             p.left = {40, 95, HandPalm}; p.brow = 0.7; p.smile = 1;
         });
         out.push_back(exiting("Announce", Seq(R).to(raise, 4, 6).hold(12).mouths()));
@@ -304,7 +304,7 @@ std::vector<AnimationSpec> merlinAnimations()
     }
     {
         const Pose surpriseHappy = P([](Pose& p) {
-            p.left = {140, 172, HandOpen}; p.right = {58, 150, HandGrip}; p.staffTilt = -6; p.staffGlow = 1;
+            p.left = {140, 172, HandOpen}; p.right = {50, 135, HandGrip}; p.staffTilt = -6; p.staffGlow = 1;
             p.happyEyes = 1; p.smile = 1; p.mouth = 3; p.y = -3; p.hatSway = 2;
         });
         Seq s(R);
@@ -377,11 +377,11 @@ std::vector<AnimationSpec> merlinAnimations()
     {
         const Pose right = P([](Pose& p) { p.left = {85, 95, HandPoint}; p.headTurn = -0.6; p.eyeX = -1; p.brow = 0.4; p.smile = 0.8; p.lean = -2; });
         out.push_back(exiting("GestureRight", Seq(R).to(right, 4, 6).hold(15).mouths()));
-        const Pose left = P([](Pose& p) { p.right = {78, 88, HandGrip}; p.staffTilt = 58; p.staffGlow = 0.5; p.headTurn = 0.6; p.eyeX = 1; p.brow = 0.4; p.smile = 0.8; p.lean = 2; });
+        const Pose left = P([](Pose& p) { p.right = {35, 40, HandGrip}; p.staffTilt = 25; p.staffGlow = 0.5; p.headTurn = 0.6; p.eyeX = 1; p.brow = 0.4; p.smile = 0.8; p.lean = 2; });
         out.push_back(exiting("GestureLeft", Seq(R).to(left, 4, 6).hold(15).mouths()));
         const Pose up = P([](Pose& p) { p.left = {160, 175, HandPoint}; p.eyeY = -1; p.eyeX = -0.4; p.headDy = -1; p.brow = 0.6; p.smile = 0.8; });
         out.push_back(exiting("GestureUp", Seq(R).to(up, 4, 6).hold(15).mouths()));
-        const Pose down = P([](Pose& p) { p.left = {32, 22, HandPoint}; p.eyeY = 1; p.eyeX = -0.5; p.headDy = 1.5; p.smile = 0.8; p.lean = -3; });
+        const Pose down = P([](Pose& p) { p.left = {62, 38, HandPoint}; p.eyeY = 1; p.eyeX = -0.7; p.headTurn = -0.3; p.headDy = 1.5; p.smile = 0.8; p.lean = -3; });
         out.push_back(exiting("GestureDown", Seq(R).to(down, 4, 6).hold(15).mouths()));
     }
 
@@ -519,7 +519,7 @@ std::vector<AnimationSpec> merlinAnimations()
     }
     {
         const Pose focus = P([](Pose& p) {
-            p.right = {58, 150, HandGrip}; p.staffTilt = -6; p.staffGlow = 0.6; p.left = {70, 120, HandOpen};
+            p.right = {50, 135, HandGrip}; p.staffTilt = -6; p.staffGlow = 0.6; p.left = {70, 120, HandOpen};
             p.lids = 1; p.smile = 0.3; p.brow = -0.2;
         });
         auto swirl = [&](Seq& s, int n) {
@@ -543,7 +543,7 @@ std::vector<AnimationSpec> merlinAnimations()
         out.push_back(exiting("Processing", l));
     }
     const Pose magicUp = P([](Pose& p) {
-        p.right = {58, 150, HandGrip}; p.staffTilt = -6; p.staffGlow = 1; p.left = {100, 135, HandOpen};
+        p.right = {50, 135, HandGrip}; p.staffTilt = -6; p.staffGlow = 1; p.left = {100, 135, HandOpen};
         p.eyeX = 0.4; p.eyeY = -1; p.brow = 0.8; p.smile = 1;
     });
     {
@@ -556,7 +556,7 @@ std::vector<AnimationSpec> merlinAnimations()
         m.at(with(magicUp, [](Pose& p) { p.sparkle = 0.7; p.sparklePhase = 3; }), 5);
         for (int i = 0; i < 5; ++i)
             m.at(with(magicUp, [i](Pose& p) {
-                     p.right = {60, 170, HandGrip}; p.staffTilt = 8; p.burst = 0.15 + 0.2 * i; p.sparkle = 1; p.sparklePhase = 3 + i * 0.7;
+                     p.right = {52, 145, HandGrip}; p.staffTilt = 6; p.burst = 0.15 + 0.2 * i; p.sparkle = 1; p.sparklePhase = 3 + i * 0.7;
                      p.happyEyes = 1; p.mouth = 2;
                  }),
                  6);

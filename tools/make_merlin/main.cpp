@@ -39,6 +39,20 @@ bool writePreview(const std::string& acsPath, const QString& dir)
         }
         p.end();
         strip.save(dir + "/" + QString::fromStdString(a.name) + ".png");
+        for (const acs::Frame& f : a.frames) {
+            if (f.overlays.empty())
+                continue;
+            QImage mouths(acs::kMouthTypeCount * w, h, QImage::Format_ARGB32);
+            mouths.fill(QColor(0x80, 0xa8, 0x90));
+            QPainter mp(&mouths);
+            for (int t = 0; t < acs::kMouthTypeCount; ++t) {
+                const acs::RgbaImage frame = acs::renderFrame(*c, f, acs::MouthType(t));
+                mp.drawImage(t * w, 0, QImage(frame.pixels.data(), frame.width, frame.height, frame.width * 4, QImage::Format_RGBA8888));
+            }
+            mp.end();
+            mouths.save(dir + "/" + QString::fromStdString(a.name) + "_mouths.png");
+            break;
+        }
     }
     return true;
 }

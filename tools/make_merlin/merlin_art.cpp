@@ -280,6 +280,16 @@ struct Figure
         for (int side : {-1, 1}) {
             const QPointF c(64 + side * 6 + turn, 48.5);
             const double rx = 3.6 * pose.eyeSize, ry = 4.6 * pose.eyeSize;
+            if (pose.lids > 0.92 && pose.happyEyes < 0.5) {
+                // Closed: a lash line curving down, so a sleeping face stays a face.
+                QPainterPath lash;
+                lash.moveTo(c + QPointF(-3.4, 0.2));
+                lash.quadTo(c + QPointF(0, 3.2), c + QPointF(3.4, 0.2));
+                p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(lash);
+                continue;
+            }
             if (pose.happyEyes > 0.5) {
                 QPainterPath arc;
                 arc.moveTo(c + QPointF(-3.2, 1.2));
@@ -647,10 +657,10 @@ struct Figure
         if (pose.symbol == SymbolNone || pose.symbolT < 0.05)
             return;
         const double s = pose.symbolT;
-        const QPointF c(36, 22 - 4 * s);
+        const QPointF c(34, 24 - 4 * s);
         p.save();
         p.translate(c);
-        p.scale(s, s);
+        p.scale(1.3 * s, 1.3 * s);
         p.setPen(ink(1.2));
         switch (pose.symbol) {
         case SymbolQuestion: {
@@ -745,11 +755,14 @@ struct Figure
             p.drawEllipse(QPointF(13, 16), 2, 2);
             p.drawEllipse(QPointF(8, 10), 3, 3);
             QPainterPath cloud;
+            cloud.addEllipse(QPointF(2, -4), 9, 6);
             for (int i = 0; i < 6; ++i) {
                 const double a = i * kPi / 3;
-                cloud.addEllipse(QPointF(std::cos(a) * 7, std::sin(a) * 4) + QPointF(2, -4), 5, 4.5);
+                QPainterPath puff;
+                puff.addEllipse(QPointF(std::cos(a) * 8, std::sin(a) * 4.5) + QPointF(2, -4), 5, 4.5);
+                cloud = cloud.united(puff);
             }
-            p.drawPath(cloud.simplified());
+            p.drawPath(cloud);
             p.setPen(ink(0.7));
             p.setBrush(kGoldLight);
             p.drawPath(star(QPointF(2, -4), 3.2, 1.3, 5, 0));
@@ -784,7 +797,7 @@ struct Figure
         const double b = pose.burst;
         for (int i = 0; i < 10; ++i) {
             const double a = i * kPi / 5 + hash01(i, 7) * 0.4;
-            const double r = 6 + 26 * b * (0.7 + 0.3 * hash01(i, 8));
+            const double r = 5 + 15 * b * (0.7 + 0.3 * hash01(i, 8));
             const double size = 4.2 * (1 - b * 0.6);
             const QPointF c = at + QPointF(std::cos(a) * r, std::sin(a) * r);
             sparkleAt(p, c, size, i % 2 ? kGoldLight : kMagic);
@@ -810,9 +823,10 @@ struct Figure
         if (std::abs(pose.motionV) > 0.05) {
             const double side = pose.motionV > 0 ? 1 : -1;  // positive: moving down
             const double len = 8 * std::abs(pose.motionV);
-            for (int i = 0; i < 3; ++i) {
-                const double x = 48 + i * 16;
-                const double y = side > 0 ? 2 + (i % 2) * 4 + len : 126 - (i % 2) * 4 - len;
+            // Speed lines along both sides, trailing behind the travel.
+            for (int i = 0; i < 4; ++i) {
+                const double x = i < 2 ? 30 - i * 6 : 98 + (i - 2) * 6;
+                const double y = 62 + (i % 2) * 14 - side * 10;
                 p.setPen(QPen(kInk, 3.0, Qt::SolidLine, Qt::RoundCap));
                 p.drawLine(QPointF(x, y), QPointF(x, y - side * len));
                 p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
