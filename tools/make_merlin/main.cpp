@@ -28,7 +28,8 @@ bool writePreview(const std::string& acsPath, const QString& dir)
     for (const acs::Animation& a : c->animations) {
         const int n = int(a.frames.size());
         QImage strip(std::max(1, n) * w, h * 2, QImage::Format_ARGB32);
-        strip.fill(QColor(0x80, 0xa8, 0x90));
+        // Top row on transparency (for compositing onto any background), bottom row on dark.
+        strip.fill(Qt::transparent);
         QPainter p(&strip);
         p.fillRect(0, h, strip.width(), h, QColor(0x20, 0x20, 0x28));
         for (int i = 0; i < n; ++i) {
@@ -43,7 +44,7 @@ bool writePreview(const std::string& acsPath, const QString& dir)
             if (f.overlays.empty())
                 continue;
             QImage mouths(acs::kMouthTypeCount * w, h, QImage::Format_ARGB32);
-            mouths.fill(QColor(0x80, 0xa8, 0x90));
+            mouths.fill(Qt::transparent);
             QPainter mp(&mouths);
             for (int t = 0; t < acs::kMouthTypeCount; ++t) {
                 const acs::RgbaImage frame = acs::renderFrame(*c, f, acs::MouthType(t));

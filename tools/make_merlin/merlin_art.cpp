@@ -66,7 +66,8 @@ QPainterPath star(QPointF c, double outer, double inner, int points, double rotD
 
 void sparkleAt(QPainter& p, QPointF c, double size, const QColor& color)
 {
-    if (size < 0.8)
+    // Smaller stars would quantise to dark specks.
+    if (size < 2.0)
         return;
     p.setPen(ink(0.8));
     p.setBrush(color);
@@ -785,7 +786,7 @@ struct Figure
             const double r = 30 + 22 * hash01(i, 3);
             const QPointF c(64 + std::cos(a) * r * 1.0, 64 + std::sin(a) * r * 0.8);
             const double twinkle = 0.5 + 0.5 * std::sin(pose.sparklePhase * 3 + i * 1.7);
-            const double size = pose.sparkle * (2 + 3 * hash01(i, 4)) * (0.5 + 0.7 * twinkle);
+            const double size = pose.sparkle * (2.5 + 3.5 * hash01(i, 4)) * (0.6 + 0.6 * twinkle);
             sparkleAt(p, c, size, i % 3 ? kGoldLight : kMagic);
         }
     }
