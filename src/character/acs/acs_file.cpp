@@ -24,6 +24,8 @@ constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0
 constexpr std::size_t kMaxImageBytes = 16u << 20;
 constexpr std::size_t kMaxRegionBytes = 16u << 20;
 constexpr std::uint16_t kMaxFrameSide = 4096;
+// All decoded images of one character together; Genie needs under 10 MB.
+constexpr std::size_t kMaxDecodedBytes = 256u << 20;
 
 }  // namespace
 
@@ -239,8 +241,14 @@ detail::ImageSlot* decodedSlot(detail::Store& store, std::size_t index, std::uin
         auto region = std::make_unique<Region>();
         const std::span<const std::uint8_t> body(store.file.data() + slot.locator.offset, slot.locator.size);
         if (detail::decodeImageBody(body, image.get(), region.get(), &slot.error)) {
-            slot.image = std::move(image);
-            slot.region = std::move(region);
+            const std::size_t bytes = image->pixels.size() + region->rects.size() * sizeof(Rect);
+            if (bytes > kMaxDecodedBytes - store.decodedBytes) {
+                slot.error = "image: decoded images exceed " + std::to_string(kMaxDecodedBytes >> 20) + " MB";
+            } else {
+                store.decodedBytes += bytes;
+                slot.image = std::move(image);
+                slot.region = std::move(region);
+            }
         }
     }
     if (slot.image && !slot.region)
@@ -328,7 +336,11 @@ std::uint32_t Character::addImage(Image image)
     std::lock_guard lock(m_store->mutex);
     detail::ImageSlot slot;
     slot.decoded = true;
-    slot.image = std::make_unique<Image>(std::move(image));
+    // Kept out of reach of the renderer and writer, which index pixels by the size.
+    if (image.pixels.size() != std::size_t(image.width) * image.height)
+        slot.error = "image: pixel count does not match its size";
+    else
+        slot.image = std::make_unique<Image>(std::move(image));
     m_store->images.push_back(std::move(slot));
     return std::uint32_t(m_store->images.size() - 1);
 }
@@ -606,6 +618,8 @@ std::unique_ptr<Character> readCharacter(std::vector<std::uint8_t> bytes, std::s
         return refuse("Agent 2.0 ACF character (animations in separate .aca files), not supported");
     if (signature != kSignatureAcs)
         return refuse("not an Agent character file");
+    if (bytes.size() < 36)
+        return refuse("truncated file: header");
 
     auto character = std::make_unique<Character>();
     Parser p(bytes);
