@@ -204,9 +204,10 @@ std::vector<AnimationSpec> merlinAnimations()
 
     // ---- greetings and gestures of mood ------------------------------------------------
     const Pose tipHat = P([](Pose& p) { p.left = {120, 193, HandFist}; p.smile = 1; p.brow = 0.4; });
-    const Pose bow = with(tipHat, [](Pose& p) { p.headDy = 3; p.headTilt = -4; p.y = 2; p.scaleY = 0.97; p.happyEyes = 1; p.hatSway = -3; });
+    const Pose lifted = with(tipHat, [](Pose& p) { p.hatLift = 5; p.left = {128, 200, HandFist}; p.happyEyes = 1; });
+    const Pose bow = with(lifted, [](Pose& p) { p.headDy = 3; p.headTilt = -4; p.y = 2; p.scaleY = 0.97; p.hatSway = -3; });
     const Pose hello = P([](Pose& p) { p.left = {115, 160, HandPalm}; p.smile = 1; p.brow = 0.5; p.headTilt = -3; });
-    out.push_back(exiting("Greet", Seq(R).to(tipHat, 3, 6).to(bow, 3, 8).hold(20).to(hello, 3, 7).hold(10).mouths()));
+    out.push_back(exiting("Greet", Seq(R).to(tipHat, 3, 6).to(lifted, 2, 6).to(bow, 3, 8).hold(20).to(lifted, 2, 7).to(tipHat, 2, 6).to(hello, 3, 7).hold(10).mouths()));
 
     {
         const Pose up = P([](Pose& p) { p.left = {118, 165, HandPalm}; p.smile = 1; p.brow = 0.4; });
@@ -408,6 +409,7 @@ std::vector<AnimationSpec> merlinAnimations()
                 s.at(with(go, [&m, i](Pose& p) {
                          const double bob = (i % 2) ? -3 : 0;
                          p.y = bob + m.motionV * 2 * ((i % 2) ? 1 : -1);
+                         p.step = (m.lean != 0) ? ((i % 2) ? 1 : -1) : 0;
                          p.hatSway += (i % 2) ? 2 : -2;
                          p.motion = m.motion * ((i % 2) ? 1.2 : 0.8);
                          p.motionV = m.motionV * ((i % 2) ? 1.2 : 0.8);

@@ -114,13 +114,17 @@ struct Figure
         p.setBrush(kHatDark);
         for (int side : {-1, 1}) {
             QPainterPath s;
-            const double x = 64 + side * 10;
+            // Walking: the shoe on the stepping side lifts and both slide with the step.
+            const double x = 64 + side * 10 + 2 * pose.step;
+            p.save();
+            p.translate(0, -3 * std::max(0.0, side * pose.step));
             s.moveTo(x - side * 6, 123);
             s.cubicTo(x - side * 6, 117, x + side * 5, 117, x + side * 10, 119);
             s.quadTo(x + side * 13, 118, x + side * 12, 115);
             s.quadTo(x + side * 14, 121, x + side * 8, 123);
             s.closeSubpath();
             p.drawPath(s);
+            p.restore();
         }
     }
 
@@ -347,6 +351,17 @@ struct Figure
     }
 
     void hat()
+    {
+        p.save();
+        // Lifted by the brim: up and tipped back, baring the top of the head.
+        p.translate(64, 38.5);
+        p.rotate(-pose.hatLift * 1.6);
+        p.translate(-64 - pose.hatLift * 0.3, -38.5 - pose.hatLift);
+        hatShape();
+        p.restore();
+    }
+
+    void hatShape()
     {
         const double sway = pose.hatSway;
         // cone
@@ -871,8 +886,14 @@ struct Figure
         const bool holdStaff = pose.staffInHand > 0.5;
         if (!holdStaff)
             staffAt(QPointF(97, 96), 4);
+        p.save();
+        // The robe swings with a step, most at the hem.
+        p.translate(0, 62);
+        p.shear(pose.step * 0.04, 0);
+        p.translate(0, -62);
         shoes();
         robe();
+        p.restore();
         p.save();
         p.translate(kNeck);
         p.rotate(pose.headTilt);
@@ -917,7 +938,7 @@ Pose lerp(const Pose& a, const Pose& b, double t)
 #define L(f) r.f = l(a.f, b.f)
     L(x); L(y); L(lean); L(scaleX); L(scaleY);
     L(headTilt); L(headTurn); L(headDy); L(eyeX); L(eyeY); L(lids); L(eyeSize); L(brow); L(browSad); L(smile); L(hatSway);
-    L(staffTilt); L(staffGlow); L(bookOpen); L(quillPhase);
+    L(staffTilt); L(staffGlow); L(step); L(hatLift); L(bookOpen); L(quillPhase);
     L(sparkle); L(sparklePhase); L(burst); L(symbolT); L(motion); L(motionV); L(ring); L(figure);
 #undef L
     r.left = la(a.left, b.left);

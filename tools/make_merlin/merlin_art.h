@@ -26,6 +26,8 @@ struct Pose
     double smile = 0.6;  // shape of the closed mouth, -1 frown .. 1 grin
     int mouth = 0;       // 0 closed, 1-4 open wider, 5 medium, 6 narrow, 7 yawn
     double hatSway = 0;
+    double hatLift = 0;  // pixels the hat is raised by its brim
+    double step = 0;     // -1..1: which foot steps forward while walking
     // arms: left is the free hand on the viewer's left, right holds the staff
     Arm left {12, -55, HandOpen};
     Arm right {24, 4, HandGrip};
