@@ -413,8 +413,6 @@ std::vector<AnimationSpec> merlinAnimations()
                          p.hatSway += (i % 2) ? 2 : -2;
                          p.motion = m.motion * ((i % 2) ? 1.2 : 0.8);
                          p.motionV = m.motionV * ((i % 2) ? 1.2 : 0.8);
-                         p.sparkle = 0.35;
-                         p.sparklePhase = i * 0.9;
                      }),
                      8);
             out.push_back(exiting(m.name, s));
@@ -605,7 +603,7 @@ std::vector<AnimationSpec> merlinAnimations()
         Seq g(R);
         g.to(gaze, 3, 6);
         for (int i = 0; i < 5; ++i)
-            g.at(with(gaze, [i](Pose& p) { p.staffGlow = (i % 2) ? 0.3 : 0.8; p.sparkle = 0.2; p.sparklePhase = i * 0.8; }), 8);
+            g.at(with(gaze, [i](Pose& p) { p.staffGlow = (i % 2) ? 0.3 : 0.8; p.sparklePhase = i * 0.8; }), 8);
         g.to(R, 3, 6);
         out.push_back(plain("Idle1_4", g));
         const Pose hum = P([](Pose& p) { p.lids = 1; p.happyEyes = 0; p.smile = 1; p.symbol = SymbolNote; p.symbolT = 1; });

@@ -67,7 +67,7 @@ QPainterPath star(QPointF c, double outer, double inner, int points, double rotD
 void sparkleAt(QPainter& p, QPointF c, double size, const QColor& color)
 {
     // Smaller stars would quantise to dark specks.
-    if (size < 2.0)
+    if (size < 2.5)
         return;
     p.setPen(ink(0.8));
     p.setBrush(color);

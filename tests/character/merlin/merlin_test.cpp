@@ -39,6 +39,36 @@ int opaqueCount(const acs::RgbaImage& image)
     return n;
 }
 
+// Sizes of the 8-connected groups of opaque pixels.
+std::vector<int> opaqueGroups(const acs::RgbaImage& image)
+{
+    const int w = image.width, h = image.height;
+    std::vector<char> seen(std::size_t(w) * h, 0);
+    std::vector<int> sizes;
+    for (int start = 0; start < w * h; ++start) {
+        if (seen[start] || !(image.pixel(start % w, start / w) >> 24))
+            continue;
+        int size = 0;
+        std::vector<int> stack {start};
+        seen[start] = 1;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++size;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = at % w + dx, y = at / w + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x] || !(image.pixel(x, y) >> 24))
+                        continue;
+                    seen[y * w + x] = 1;
+                    stack.push_back(y * w + x);
+                }
+        }
+        sizes.push_back(size);
+    }
+    return sizes;
+}
+
 // Where the next frame goes when the animation is cut short; -1 means it ends.
 int exitStep(const acs::Animation& a, int frame)
 {
@@ -127,7 +157,7 @@ TEST(Merlin, SpeakingFramesCarryEveryMouth)
     EXPECT_GE(speakingFrames, 20);  // the gestures rest on a speaking frame too
 }
 
-TEST(Merlin, EveryFrameRendersWithAHardDarkEdge)
+TEST(Merlin, EveryFrameRendersCleanWithAHardDarkEdge)
 {
     const acs::Character& c = merlin();
     for (const acs::Animation& a : c.animations)
@@ -154,6 +184,9 @@ TEST(Merlin, EveryFrameRendersWithAHardDarkEdge)
                     light += edge && luma > 60;
                 }
             EXPECT_EQ(light, 0);
+            // No stray pixels: the smallest thing drawn is an outlined sparkle.
+            for (int size : opaqueGroups(image))
+                EXPECT_GE(size, 12);
         }
 }
 
