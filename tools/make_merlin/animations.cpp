@@ -7,6 +7,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The poses below are timed on a quick sketch; this sets the pace of the whole character.
+int tempo(int duration)
+{
+    return (duration * 3 + 1) / 2;
+}
+
 double ease(double t)
 {
     return t * t * (3 - 2 * t);
@@ -77,7 +83,7 @@ private:
     {
         FrameSpec f;
         f.pose = pose;
-        f.duration = duration;
+        f.duration = tempo(duration);
         frames.push_back(f);
     }
     Pose m_pose;
@@ -214,7 +220,7 @@ std::vector<AnimationSpec> merlinAnimations()
         const Pose a = with(up, [](Pose& p) { p.left.fore = 140; p.hatSway = -1.5; p.headTilt = -2; });
         const Pose b = with(up, [](Pose& p) { p.left.fore = 188; p.hatSway = 1.5; p.headTilt = 2; });
         Seq s(R);
-        s.to(up, 3, 6).to(a, 2, 5).to(b, 2, 5).to(a, 2, 5).to(b, 2, 5).to(up, 1, 5).hold(10).mouths();
+        s.to(up, 3, 6).to(a, 2, 5).to(b, 2, 5).to(a, 2, 5).to(b, 2, 5).to(a, 2, 5).to(b, 2, 5).to(up, 1, 5).hold(10).mouths();
         out.push_back(exiting("Wave", s));
     }
     {
@@ -588,7 +594,7 @@ std::vector<AnimationSpec> merlinAnimations()
     {
         const Pose l = P([](Pose& p) { p.eyeX = -1; p.headTurn = -0.4; });
         const Pose r = P([](Pose& p) { p.eyeX = 1; p.headTurn = 0.4; });
-        out.push_back(plain("Idle1_1", Seq(R).to(l, 3, 6).hold(40).to(r, 4, 6).hold(40).to(R, 3, 6)));
+        out.push_back(plain("Idle1_1", Seq(R).to(l, 3, 6).hold(80).to(r, 4, 6).hold(80).to(R, 3, 6).hold(30).to(with(l, [](Pose& p) { p.eyeY = -0.8; p.headTurn = -0.2; }), 3, 6).hold(60).to(R, 3, 6)));
         const Pose up = P([](Pose& p) { p.eyeY = -1; p.eyeX = 0.3; p.headDy = -1; p.brow = 0.4; });
         Seq s(R);
         s.to(up, 3, 6).hold(20);

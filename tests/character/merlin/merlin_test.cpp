@@ -199,7 +199,7 @@ TEST(Merlin, DurationsAndBranchesAreSane)
         for (std::size_t i = 0; i < a.frames.size(); ++i) {
             const acs::Frame& f = a.frames[i];
             total += f.duration;
-            EXPECT_LE(f.duration, 60) << "frame " << i;
+            EXPECT_LE(f.duration, 300) << "frame " << i;
             if (!f.images.empty())
                 EXPECT_GE(f.duration, 4) << "frame " << i;
             int sum = 0;
