@@ -72,11 +72,19 @@ public:
         frames.back().branches.push_back({std::uint16_t(frame), std::uint16_t(percent)});
         return *this;
     }
+    // Frames added from here on lead out of the loop; cut short inside the loop, the
+    // animation takes this way out instead of playing itself backwards.
+    Seq& wayOut()
+    {
+        outFrom = int(frames.size());
+        return *this;
+    }
     int size() const { return int(frames.size()); }
     const Pose& pose() const { return m_pose; }
 
     std::vector<FrameSpec> frames;
     int loopFrom = -1;
+    int outFrom = -1;
 
 private:
     void add(const Pose& pose, int duration)
@@ -99,9 +107,13 @@ AnimationSpec exiting(const std::string& name, const Seq& s)
         FrameSpec& f = a.frames[i];
         if (f.exit != kAutoExit)
             continue;
+        if (s.outFrom >= 0 && i >= s.outFrom) {
+            f.exit = acs::kNoExitBranch;
+            continue;
+        }
         int back = i - 1;
         if (s.loopFrom >= 0 && i >= s.loopFrom)
-            back = s.loopFrom - 1;
+            back = s.outFrom >= 0 ? s.outFrom : s.loopFrom - 1;
         f.exit = back < 0 ? routing : back;
     }
     FrameSpec r;
@@ -639,11 +651,15 @@ std::vector<AnimationSpec> merlinAnimations()
         const Pose asleep = P([](Pose& p) { p.lids = 1; p.headDy = 3; p.headTilt = 9; p.smile = 0.2; p.hatSway = -3; p.scaleY = 0.98; p.right = {26, 0, HandGrip}; p.staffTilt = 4; });
         const Pose z1 = with(asleep, [](Pose& p) { p.symbol = SymbolSleep; p.symbolT = 0.7; p.mouth = 6; p.scaleY = 0.985; });
         const Pose z2 = with(asleep, [](Pose& p) { p.symbol = SymbolSleep; p.symbolT = 1; p.headDy = 3.5; p.scaleY = 0.975; });
+        const Pose startled = P([](Pose& p) { p.eyeSize = 1.2; p.brow = 0.9; p.smile = 0.2; p.y = -2; p.hatSway = 3; p.symbol = SymbolExclaim; p.symbolT = 0.7; });
+        auto wake = [&](Seq& s) { s.wayOut().at(startled, 10).to(with(R, [](Pose& p) { p.smile = 0.9; }), 3, 8).to(R, 1, 8); };
         Seq s(R);
         s.to(drowsy, 3, 10).hold(30).to(R, 2, 6).hold(20).to(drowsy, 3, 10).to(asleep, 3, 12).loopStart().to(z1, 2, 20).to(z2, 2, 20).loopBack(90);
+        wake(s);
         out.push_back(exiting("Idle3_1", s));
         Seq d(R);
         d.to(asleep, 4, 10).loopStart().to(z1, 2, 20).to(z2, 2, 20).to(asleep, 1, 15).loopBack(85);
+        wake(d);
         out.push_back(exiting("Idle3_2", d));
     }
     return out;

@@ -339,7 +339,7 @@ struct Figure
         p.setBrush(kBeard);
         for (int side : {-1, 1}) {
             const double y = 42.5 - pose.brow * 2.2;
-            const double inner = -pose.browSad * 2.5 + pose.brow * 0.0;
+            const double inner = -pose.browSad * 2.5;
             QPainterPath b;
             const double xi = 64 + side * 2.0 + turn, xo = 64 + side * 11.5 + turn;
             b.moveTo(xi, y + inner + 1.0);
@@ -497,7 +497,6 @@ struct Figure
         p.setBrush(kSkin);
         switch (shape) {
         case HandPoint: {
-            QPainterPath f;
             const QPointF tip = c + d * 7.0;
             p.setPen(QPen(kInk, 3.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(c, tip);
@@ -554,7 +553,6 @@ struct Figure
         sl.lineTo(cuff + n * 7.5 + cuffDir * 0.5);
         sl.quadTo(cuff + cuffDir * 2.5, cuff - n * 7.5 + cuffDir * 0.5);
         sl.lineTo(e - n * 4.8);
-        sl.arcTo(QRectF(e.x() - 4.8, e.y() - 4.8, 9.6, 9.6), 0, 0);
         sl.closeSubpath();
         QLinearGradient g(e, cuff);
         g.setColorAt(0, kRobe);
