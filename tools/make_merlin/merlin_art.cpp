@@ -171,8 +171,8 @@ struct Figure
         p.setPen(ink(0.9));
         p.setBrush(kGold);
         p.drawPath(hem);
-        // stars and a moon on the cloth
-        p.setPen(ink(0.7));
+        // stars and a moon on the cloth, rimmed in dark gold so small ones stay bright
+        p.setPen(QPen(kGoldDark, 0.7));
         p.setBrush(kGoldLight);
         p.drawPath(star({45, 92}, 3.2, 1.3, 5, 10));
         p.drawPath(star({82, 104}, 3.0, 1.2, 5, -8));
@@ -401,9 +401,10 @@ struct Figure
         band.closeSubpath();
         p.drawPath(band);
         p.setBrush(kGoldLight);
-        p.drawPath(star({58.5 + sway * 0.2, 24}, 3.6, 1.5, 5, 0));
-        p.drawPath(star({69 + sway * 0.25, 18}, 2.2, 0.9, 5, 12));
-        p.drawPath(star({72, 29}, 1.8, 0.8, 5, -10));
+        p.setPen(QPen(kGoldDark, 0.7));
+        p.drawPath(star({58.5 + sway * 0.2, 24}, 3.8, 1.6, 5, 0));
+        p.drawPath(star({68.5 + sway * 0.25, 15}, 2.6, 1.1, 5, 12));
+        p.drawPath(star({72, 29}, 2.4, 1.0, 5, -10));
         p.restore();
         // tip bobble
         p.setPen(ink(0.8));
