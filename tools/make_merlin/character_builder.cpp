@@ -2,6 +2,7 @@
 
 #include "chimes.h"
 #include "palette.h"
+#include "tray_icon.h"
 
 #include <algorithm>
 #include <map>
@@ -126,6 +127,8 @@ acs::Character buildMerlin()
     info.flags = acs::kFlagStandardAnimationSet;
     for (QRgb color : palette.colors())
         info.palette.push_back(rgb(color));
+
+    info.trayIcon = merlinTrayIcon();
 
     acs::VoiceInfo voice;
     voice.langId = 0x0409;
