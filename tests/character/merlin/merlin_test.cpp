@@ -93,6 +93,7 @@ TEST(Merlin, IdentityVoiceAndBalloon)
     EXPECT_GE(c.info.balloon->lines, 2);
     EXPECT_LT(c.info.balloon->fontHeight, -10);  // readable: at least 11 pixels high
     EXPECT_EQ(c.info.palette.size(), 256u);
+    EXPECT_TRUE(c.info.trayIcon);
     EXPECT_TRUE(acs::findReferenceProblems(c).empty());
 }
 
