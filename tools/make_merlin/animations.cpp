@@ -50,7 +50,7 @@ public:
     }
     Seq& blank(int duration)
     {
-        FrameSpec f;
+        FramePlan f;
         f.blank = true;
         f.duration = duration;
         frames.push_back(f);
@@ -82,14 +82,14 @@ public:
     int size() const { return int(frames.size()); }
     const Pose& pose() const { return m_pose; }
 
-    std::vector<FrameSpec> frames;
+    std::vector<FramePlan> frames;
     int loopFrom = -1;
     int outFrom = -1;
 
 private:
     void add(const Pose& pose, int duration)
     {
-        FrameSpec f;
+        FramePlan f;
         f.pose = pose;
         f.duration = tempo(duration);
         frames.push_back(f);
@@ -99,12 +99,12 @@ private:
 
 // Plays forward to a resting pose; cut short (or when the next animation starts) it walks
 // back frame by frame to the start, then to a routing frame that ends it.
-AnimationSpec exiting(const std::string& name, const Seq& s)
+AnimationPlan exiting(const std::string& name, const Seq& s)
 {
-    AnimationSpec a {name, acs::Transition::ExitBranches, {}, s.frames};
+    AnimationPlan a {name, acs::Transition::ExitBranches, {}, s.frames};
     const int routing = int(a.frames.size());
     for (int i = 0; i < routing; ++i) {
-        FrameSpec& f = a.frames[i];
+        FramePlan& f = a.frames[i];
         if (f.exit != kAutoExit)
             continue;
         if (s.outFrom >= 0 && i >= s.outFrom) {
@@ -116,7 +116,7 @@ AnimationSpec exiting(const std::string& name, const Seq& s)
             back = s.outFrom >= 0 ? s.outFrom : s.loopFrom - 1;
         f.exit = back < 0 ? routing : back;
     }
-    FrameSpec r;
+    FramePlan r;
     r.blank = true;
     r.duration = 0;
     r.exit = acs::kNoExitBranchFinal;
@@ -125,11 +125,11 @@ AnimationSpec exiting(const std::string& name, const Seq& s)
 }
 
 // Plays through; ends where the next animation (or its return animation) can start.
-AnimationSpec plain(const std::string& name, const Seq& s, acs::Transition transition = acs::Transition::None,
+AnimationPlan plain(const std::string& name, const Seq& s, acs::Transition transition = acs::Transition::None,
                     const std::string& returnAnimation = {})
 {
-    AnimationSpec a {name, transition, returnAnimation, s.frames};
-    for (FrameSpec& f : a.frames)
+    AnimationPlan a {name, transition, returnAnimation, s.frames};
+    for (FramePlan& f : a.frames)
         if (f.exit == kAutoExit)
             f.exit = acs::kNoExitBranch;
     a.frames.back().exit = acs::kNoExitBranchFinal;
@@ -147,10 +147,10 @@ Pose with(const Pose& base, const Edit& edit)
 
 } // namespace
 
-std::vector<AnimationSpec> merlinAnimations()
+std::vector<AnimationPlan> merlinAnimations()
 {
     using acs::Transition;
-    std::vector<AnimationSpec> out;
+    std::vector<AnimationPlan> out;
     const Pose R;  // the rest pose
     auto P = [&R](const Edit& e) { return with(R, e); };
 

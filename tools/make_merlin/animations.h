@@ -10,7 +10,7 @@
 
 inline constexpr int kAutoExit = -100;
 
-struct FrameSpec
+struct FramePlan
 {
     Pose pose;
     int duration = 10;  // 1/100 s
@@ -21,15 +21,15 @@ struct FrameSpec
     bool blank = false;    // no images: a routing frame, or an empty moment
 };
 
-struct AnimationSpec
+struct AnimationPlan
 {
     std::string name;
     acs::Transition transition = acs::Transition::None;
     std::string returnAnimation;
-    std::vector<FrameSpec> frames;
+    std::vector<FramePlan> frames;
 };
 
 enum SoundId { SoundAppear, SoundVanish, SoundMagic, SoundPop, SoundCount };
 
-std::vector<AnimationSpec> merlinAnimations();
+std::vector<AnimationPlan> merlinAnimations();
 std::vector<acs::State> merlinStates();

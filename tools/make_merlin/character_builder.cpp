@@ -162,12 +162,12 @@ acs::Character buildMerlin()
     sounds[SoundPop] = c.addSound(softPop());
 
     ImagePool pool(c);
-    for (const AnimationSpec& spec : merlinAnimations()) {
+    for (const AnimationPlan& plan : merlinAnimations()) {
         acs::Animation a;
-        a.name = spec.name;
-        a.transition = spec.transition;
-        a.returnAnimation = spec.returnAnimation;
-        for (const FrameSpec& fs : spec.frames) {
+        a.name = plan.name;
+        a.transition = plan.transition;
+        a.returnAnimation = plan.returnAnimation;
+        for (const FramePlan& fs : plan.frames) {
             acs::Frame f;
             f.duration = std::uint16_t(fs.duration);
             f.sound = fs.sound >= 0 ? sounds[fs.sound] : acs::kNoSound;
