@@ -131,6 +131,10 @@ acs::Character buildMerlin()
     info.trayIcon = merlinTrayIcon();
 
     acs::VoiceInfo voice;
+    // A kindly old man: a little slower and lower than the usual adult voice
+    // (words per minute and base pitch in Hz, as the speech interface counts them).
+    voice.speed = 150;
+    voice.pitch = 90;
     voice.langId = 0x0409;
     voice.gender = 2;
     voice.age = 70;  // the speech interface's "elderly"
