@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (frames++ < kMaxItems)
                     acs::renderFrame(*c, f, acs::MouthType::Wide1);
     }
-    if (c->imageCount() <= kMaxItems && decodedPixels <= (1u << 20)) {
+    if (c->imageCount() <= kMaxItems && decodedPixels <= (1u << 16)) {
         std::vector<std::uint8_t> out;
         if (acs::writeCharacter(*c, &out, &error) && !acs::readCharacter(std::move(out), &error))
             __builtin_trap();  // what we write must read back

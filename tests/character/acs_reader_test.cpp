@@ -1,6 +1,7 @@
 #include "acs_fixtures.h"
 #include "character/acs/acs_file.h"
 #include "character/acs/acs_render.h"
+#include "character/acs/acs_store.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,25 @@ TEST(AcsReader, ReadsGenie)
     EXPECT_TRUE(c->info.flags & acs::kFlagStandardAnimationSet);
     EXPECT_TRUE(acs::findReferenceProblems(*c).empty());
 
+    EXPECT_EQ(c->info.id.toString(), "{C3B28D02-B254-11D0-B464-0080C7F5EE85}");
+    // Palette entries are stored blue first, balloon colours red first.
+    EXPECT_EQ(c->info.palette[1], (acs::Rgb{128, 0, 0}));
     ASSERT_TRUE(c->info.voice);
-    EXPECT_EQ(c->info.voice->langId, 0x0409);
+    const acs::VoiceInfo& v = *c->info.voice;
+    EXPECT_EQ(v.langId, 0x0409);
+    EXPECT_EQ(v.modeId.toString(), "{CA141FD0-AC7F-11D1-97A3-006008273000}");
+    EXPECT_EQ(v.speed, 157u);
+    EXPECT_EQ(v.gender, 2);
+    EXPECT_EQ(v.style, "Business");
     ASSERT_TRUE(c->info.balloon);
     const acs::BalloonInfo& b = *c->info.balloon;
-    EXPECT_GT(b.lines, 0);
-    EXPECT_GT(b.charsPerLine, 0);
-    EXPECT_FALSE(b.fontName.empty());
+    EXPECT_EQ(b.lines, 2);
+    EXPECT_EQ(b.charsPerLine, 28);
+    EXPECT_EQ(b.backgroundColor, (acs::Rgb{255, 255, 225}));
+    EXPECT_EQ(b.textColor, (acs::Rgb{0, 0, 0}));
+    EXPECT_EQ(b.fontName, "MS Sans Serif");
+    EXPECT_EQ(b.fontHeight, -13);
+    EXPECT_EQ(b.fontWeight, 400);
     EXPECT_TRUE(c->info.trayIcon);
 
     const acs::Animation* rest = c->findAnimation("restpose");
@@ -208,6 +221,38 @@ TEST(AcsReader, RefusesWhatIsNotAnAgent2Character)
     std::string error;
     EXPECT_FALSE(acs::readCharacterFile(fixture("no such file.acs"), &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(acs::readCharacterFile(LEXORAMA_FIXTURES_DIR, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+}
+
+// Every known file compresses pixels and regions; the stored forms are read as well.
+TEST(AcsReader, ReadsUncompressedImageBodies)
+{
+    std::vector<std::uint8_t> body = {1, 3, 0, 2, 0, 0, 8, 0, 0, 0};  // 3 x 2, stored, 8 bytes
+    // Bottom row first, each padded to 4 bytes.
+    const std::uint8_t rows[] = {4, 5, 6, 0, 1, 2, 3, 0};
+    body.insert(body.end(), std::begin(rows), std::end(rows));
+    const std::uint32_t region[] = {32, 1, 1, 16, 0, 0, 3, 2, 0, 0, 3, 2};  // header, bound, one rect
+    auto put32 = [&body](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put32(0);  // region stored uncompressed
+    put32(sizeof region);
+    for (std::uint32_t v : region)
+        put32(v);
+
+    acs::Image image;
+    acs::Region decoded;
+    std::string error;
+    ASSERT_TRUE(acs::detail::decodeImageBody(body, &image, &decoded, &error)) << error;
+    EXPECT_EQ(image, (acs::Image{3, 2, {1, 2, 3, 4, 5, 6}}));
+    EXPECT_EQ(decoded.rects, (std::vector<acs::Rect>{{0, 0, 3, 2}}));
+    EXPECT_EQ(decoded.bound, (acs::Rect{0, 0, 3, 2}));
+
+    body.resize(body.size() - 4);
+    EXPECT_FALSE(acs::detail::decodeImageBody(body, &image, &decoded, &error));
+    EXPECT_NE(error.find("region"), std::string::npos) << error;
 }
 
 // Decodes all a damaged character offers; under the sanitizers this shows no read

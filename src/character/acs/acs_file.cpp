@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace acs {
@@ -24,6 +25,8 @@ constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0
 constexpr std::size_t kMaxImageBytes = 16u << 20;
 constexpr std::size_t kMaxRegionBytes = 16u << 20;
 constexpr std::uint16_t kMaxFrameSide = 4096;
+// Real characters are a few megabytes.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 // All decoded images of one character together; Genie needs under 10 MB.
 constexpr std::size_t kMaxDecodedBytes = 256u << 20;
 
@@ -647,26 +650,30 @@ std::unique_ptr<Character> readCharacter(std::vector<std::uint8_t> bytes, std::s
 
 std::unique_ptr<Character> readCharacterFile(const std::string& path, std::string* error)
 {
+    auto refuse = [error](std::string why) -> std::unique_ptr<Character> {
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return refuse("cannot open " + path + ": no such file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse("not an Agent character file: " + path + " is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return refuse("cannot open " + path + ": " + ec.message());
+    if (size > kMaxFileBytes)
+        return refuse("not an Agent character file: too large");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path;
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0) {
-        if (error)
-            *error = "cannot read " + path;
-        return nullptr;
-    }
+    if (!in)
+        return refuse("cannot open " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        if (error)
-            *error = "cannot read " + path;
-        return nullptr;
-    }
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    // A file that shrank meanwhile is read as far as it goes, and then refused as truncated.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return refuse("cannot read " + path);
     return readCharacter(std::move(bytes), error);
 }
 
