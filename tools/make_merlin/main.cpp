@@ -8,7 +8,6 @@
 #include "character_builder.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -62,7 +61,6 @@ bool writePreview(const std::string& acsPath, const QString& dir)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: make-merlin OUTPUT.acs [--preview DIR]\n");
         return 2;
