@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -87,7 +89,8 @@ std::vector<acs::MouthOverlay> mouthOverlays(const Pose& pose, const IndexedImag
                     bottom = std::max(bottom, y + 1);
                 }
     }
-    Q_ASSERT(left < right);
+    if (left >= right)
+        return {};
     left = std::max(0, left - 1);
     top = std::max(0, top - 1);
     right = std::min(base.width, right + 1);
@@ -181,8 +184,12 @@ acs::Character buildMerlin()
                 const IndexedImage image = render(fs.pose, palette);
                 const Placed placed = pool.add(image);
                 f.images.push_back({placed.image, std::int16_t(placed.x), std::int16_t(placed.y)});
-                if (fs.mouths)
+                if (fs.mouths) {
                     f.overlays = mouthOverlays(fs.pose, image, palette, pool);
+                    if (f.overlays.empty())
+                        throw std::runtime_error("the mouth is hidden in " + plan.name + " frame "
+                                                 + std::to_string(a.frames.size()));
+                }
             }
             a.frames.push_back(std::move(f));
         }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -66,8 +67,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string output = argv[1];
-    const acs::Character merlin = buildMerlin();
     std::string error;
+    acs::Character merlin;
+    try {
+        merlin = buildMerlin();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make-merlin: %s\n", e.what());
+        return 1;
+    }
     if (!acs::writeCharacterFile(merlin, output, &error)) {
         std::fprintf(stderr, "make-merlin: %s\n", error.c_str());
         return 1;
