@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QtMath>
 #include <cmath>
@@ -41,6 +42,18 @@ QPointF polar(double degFromDown, double length, bool leftSide)
 {
     const double a = qDegreesToRadians(degFromDown);
     return {(leftSide ? -1 : 1) * std::sin(a) * length, std::cos(a) * length};
+}
+
+// A round-ended bar from a to b, as a fillable outline.
+QPainterPath capsule(QPointF a, QPointF b, double width)
+{
+    QPainterPath line;
+    line.moveTo(a);
+    line.lineTo(b);
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(line).simplified();
 }
 
 QPen ink(double width = 1.0)
@@ -498,34 +511,28 @@ struct Figure
         p.setBrush(kSkin);
         switch (shape) {
         case HandPoint: {
-            const QPointF tip = c + d * 7.0;
-            p.setPen(QPen(kInk, 3.6, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(c, tip);
-            p.setPen(QPen(kSkin, 1.8, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(c, tip);
-            p.setPen(ink(1.0));
-            p.drawEllipse(c, 3.6, 3.6);
+            // A fist with the index finger out, outlined once as one shape.
+            QPainterPath shape;
+            shape.addEllipse(c, 3.6, 3.6);
+            shape = shape.united(capsule(c, c + d * 7.5, 2.6));
+            p.setPen(ink(0.9));
+            p.drawPath(shape);
             break;
         }
         case HandOpen:
         case HandPalm: {
+            // A mitten of a palm with three fingers and a thumb, outlined once.
             const QPointF n(-d.y(), d.x());
-            // fingers fan out along the direction
-            for (int i = -1; i <= 1; ++i) {
-                const QPointF tip = c + d * 5.0 + n * (i * 2.2);
-                p.setPen(QPen(kInk, 3.2, Qt::SolidLine, Qt::RoundCap));
-                p.drawLine(c, tip);
-            }
-            const QPointF thumb = c + n * (left ? 4.5 : -4.5) + d * 1.0;
-            p.drawLine(c, thumb);
-            for (int i = -1; i <= 1; ++i) {
-                const QPointF tip = c + d * 5.0 + n * (i * 2.2);
-                p.setPen(QPen(kSkin, 1.6, Qt::SolidLine, Qt::RoundCap));
-                p.drawLine(c, tip);
-            }
-            p.drawLine(c, thumb);
-            p.setPen(ink(1.0));
-            p.drawEllipse(c + d * 0.5, 3.8, 3.8);
+            QPainterPath shape;
+            shape.addEllipse(c + d * 0.8, 3.7, 3.7);
+            for (int i = -1; i <= 1; ++i)
+                shape = shape.united(capsule(c + d * 2.0, c + d * 6.4 + n * (i * 1.9), 2.5));
+            shape = shape.united(capsule(c, c + n * (left ? 4.6 : -4.6) + d * 1.5, 2.4));
+            p.setPen(ink(0.9));
+            p.drawPath(shape);
+            p.setPen(QPen(kSkinDark, 0.7));
+            p.drawLine(c + d * 3.6 + n * 0.95, c + d * 5.8 + n * 0.95);
+            p.drawLine(c + d * 3.6 - n * 0.95, c + d * 5.8 - n * 0.95);
             break;
         }
         default:
