@@ -624,7 +624,7 @@ std::vector<AnimationPlan> merlinAnimations()
             g.at(with(gaze, [i](Pose& p) { p.staffGlow = (i % 2) ? 0.3 : 0.8; p.sparklePhase = i * 0.8; }), 8);
         g.to(R, 3, 6);
         out.push_back(plain("Idle1_4", g));
-        const Pose hum = P([](Pose& p) { p.lids = 1; p.happyEyes = 0; p.smile = 1; p.symbol = SymbolNote; p.symbolT = 1; });
+        const Pose hum = P([](Pose& p) { p.lids = 1; p.smile = 1; p.symbol = SymbolNote; p.symbolT = 1; });
         Seq h(R);
         h.to(hum, 3, 6);
         for (int i = 0; i < 6; ++i)
