@@ -596,8 +596,9 @@ std::vector<AnimationPlan> merlinAnimations()
                 out.push_back(plain(name, Seq(ear).to(b, 2, 6).to(ear, 2, 6)));
                 continue;
             }
+            // State animations should not branch forever: this one ends after a while.
             Seq s(ear);
-            s.at(ear, 5).loopStart().to(a, 2, 8).to(b, 2, 8).loopBack(100);
+            s.at(ear, 5).loopStart().to(a, 2, 8).to(b, 2, 8).loopBack(95);
             out.push_back(exiting(name, s));
         }
     }
