@@ -126,8 +126,14 @@ TEST(Merlin, StatesNameExistingAnimations)
         const acs::State* s = merlin().findState(name);
         ASSERT_TRUE(s) << name;
         EXPECT_FALSE(s->animations.empty()) << name;
-        for (const std::string& a : s->animations)
-            EXPECT_TRUE(merlin().findAnimation(a)) << name << " -> " << a;
+        for (const std::string& a : s->animations) {
+            const acs::Animation* animation = merlin().findAnimation(a);
+            ASSERT_TRUE(animation) << name << " -> " << a;
+            // The engine waits for state animations, so none may loop for ever.
+            for (std::size_t i = 0; i < animation->frames.size(); ++i)
+                for (const acs::Branch& b : animation->frames[i].branches)
+                    EXPECT_FALSE(b.frame <= i && b.probability >= 100) << a << " frame " << i;
+        }
     }
 }
 
