@@ -129,7 +129,7 @@ TEST(Merlin, StatesNameExistingAnimations)
         for (const std::string& a : s->animations) {
             const acs::Animation* animation = merlin().findAnimation(a);
             ASSERT_TRUE(animation) << name << " -> " << a;
-            // The engine waits for state animations, so none may loop for ever.
+            // A state animation that branched back for ever would never hand control back.
             for (std::size_t i = 0; i < animation->frames.size(); ++i)
                 for (const acs::Branch& b : animation->frames[i].branches)
                     EXPECT_FALSE(b.frame <= i && b.probability >= 100) << a << " frame " << i;
