@@ -335,8 +335,11 @@ std::vector<AnimationPlan> merlinAnimations()
                  }),
                  6);
         s.frames[3].sound = SoundMagic;
-        s.to(R, 4, 6);
-        out.push_back(plain("Congratulate", s));
+        // Comes to rest arms up, glowing, ready to say "well done".
+        s.to(with(surpriseHappy, [](Pose& p) { p.mouth = 0; p.happyEyes = 0; p.brow = 0.6; p.y = 0; p.hatSway = 0; p.staffGlow = 0.6; }), 2, 6)
+            .hold(10)
+            .mouths();
+        out.push_back(exiting("Congratulate", s));
         const Pose cheer = P([](Pose& p) { p.left = {100, 150, HandOpen}; p.happyEyes = 1; p.smile = 1; p.symbol = SymbolHeart; p.symbolT = 1; });
         Seq s2(R);
         s2.to(cheer, 3, 6);
@@ -569,6 +572,7 @@ std::vector<AnimationPlan> merlinAnimations()
         s.to(with(magicUp, [](Pose& p) { p.staffGlow = 0; }), 4, 6);
         for (int i = 0; i < 3; ++i)
             s.at(with(magicUp, [i](Pose& p) { p.staffGlow = 0.4 + 0.3 * i; p.sparkle = 0.3 + 0.2 * i; p.sparklePhase = i; }), 6);
+        s.frames.back().mouths = true;
         out.push_back(plain("DoMagic1", s));
         Seq m(magicUp);
         m.at(with(magicUp, [](Pose& p) { p.sparkle = 0.7; p.sparklePhase = 3; }), 5);
@@ -585,9 +589,9 @@ std::vector<AnimationPlan> merlinAnimations()
 
     // ---- listening -------------------------------------------------------------------------
     {
-        out.push_back(exiting("StartListening", Seq(R).to(ear, 4, 6).hold(10)));
+        out.push_back(exiting("StartListening", Seq(R).to(ear, 4, 6).hold(10).mouths()));
         const Pose done = P([](Pose& p) { p.headDy = 2; p.lids = 0.4; p.smile = 0.9; });
-        out.push_back(exiting("StopListening", Seq(ear).to(done, 4, 6).to(R, 2, 6)));
+        out.push_back(exiting("StopListening", Seq(ear).to(done, 4, 6).to(R, 2, 6).mouths()));
         for (int h = 1; h <= 4; ++h) {
             const Pose a = with(ear, [h](Pose& p) { p.headTilt = -6 - h; p.eyeX = -0.5 - 0.1 * h; });
             const Pose b = with(ear, [h](Pose& p) { p.headTilt = -10; p.eyeX = -0.8; p.lids = h == 2 ? 0.3 : 0; p.brow = 0.3 + 0.1 * h; });
