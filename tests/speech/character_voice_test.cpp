@@ -113,7 +113,9 @@ TEST(EngineCharacterVoice, PlaysAWaveFileWithItsLoudness)
     ASSERT_TRUE(v.voice->playWave(path));
     ASSERT_TRUE(waitFor([&] { return v.finished > 0; }));
     EXPECT_EQ(v.rate, 8000);
-    EXPECT_EQ(v.heard.size(), 8000u);
+    // The tone, then only the silence that lets the sound server play its end.
+    ASSERT_GE(v.heard.size(), 8000u);
+    EXPECT_TRUE(std::all_of(v.heard.begin() + 8000, v.heard.end(), [](std::int16_t s) { return s == 0; }));
     ASSERT_EQ(levels.size(), 21);
     EXPECT_EQ(levels.first(), 0.0f);
     EXPECT_GT(levels[15], 0.5f);
