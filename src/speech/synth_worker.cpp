@@ -133,6 +133,8 @@ void SynthWorker::cancel(JobId id)
 void SynthWorker::wake()
 {
     {
+        // Taking the lock orders this after a worker that is between asking the sinks and
+        // waiting, so the notification cannot be lost.
         std::lock_guard lock(m_mutex);
     }
     m_wake.notify_all();
