@@ -58,7 +58,7 @@ TEST(EngineSpeechControl, ListsTheInterfaceLanguagesFirst)
 {
     Control c;
     const int expected[] = {1033, 1031, 1034, 1040, 1049};
-    ASSERT_GT(c.control->engineCount(), 100);
+    ASSERT_EQ(c.control->engineCount(), 20);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(c.control->engineLanguageId(i + 1), expected[i]) << i + 1;
         EXPECT_FALSE(c.control->engineName(i + 1).isEmpty());
@@ -76,7 +76,7 @@ TEST(EngineSpeechControl, NumbersOutsideTheEnginesKeepTheEngineInForce)
     Control c;
     EXPECT_EQ(c.control->currentEngine(), 1);
     c.control->selectEngine(3);
-    for (int outside : {0, 21000, -1})
+    for (int outside : {0, 21, -1})
         c.control->selectEngine(outside);
     c.control->setCurrentEngine(0);
     EXPECT_EQ(c.control->currentEngine(), 3);
