@@ -42,8 +42,9 @@ void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
     m_written = 0;
     m_tailLeft = -1;
     m_pending.clear();
+    // The first look comes from the event loop, so no signal is sent from inside play().
+    m_timer.setInterval(1);
     m_timer.start();
-    tick();
 }
 
 void SpeechPlayer::stop()
