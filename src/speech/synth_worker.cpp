@@ -172,8 +172,11 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
             lock.lock();
             continue;
         }
-        if (m_stopping)
-            break;
+        if (m_stopping) {
+            lock.unlock();
+            m_backends.clear();  // on the thread that made them
+            return;
+        }
         std::shared_ptr<Job> job;
         for (std::size_t k = 0; k < m_jobs.size() && !job; ++k) {
             const auto& candidate = m_jobs[(m_turn + k) % m_jobs.size()];
