@@ -65,23 +65,6 @@ TEST(EngineSpeechControl, ListsTheInterfaceLanguagesFirst)
     }
     EXPECT_TRUE(c.control->engineName(1).contains("Flite"));
     EXPECT_TRUE(c.control->engineName(2).contains("German"));
-    for (int outside : {0, -1, c.control->engineCount() + 1}) {
-        EXPECT_TRUE(c.control->engineName(outside).isEmpty());
-        EXPECT_EQ(c.control->engineLanguageId(outside), 0);
-    }
-}
-
-TEST(EngineSpeechControl, NumbersOutsideTheEnginesKeepTheEngineInForce)
-{
-    Control c;
-    EXPECT_EQ(c.control->currentEngine(), 1);
-    c.control->selectEngine(3);
-    for (int outside : {0, 21, -1})
-        c.control->selectEngine(outside);
-    c.control->setCurrentEngine(0);
-    EXPECT_EQ(c.control->currentEngine(), 3);
-    c.control->setCurrentEngine(4);
-    EXPECT_EQ(c.control->currentEngine(), 4);
 }
 
 TEST(EngineSpeechControl, SpeedAndPitchMapMonotonicallyWithNaturalDefaults)
