@@ -6,6 +6,16 @@
 #include "platform/timer.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWaveFiles, "lexorama.sources.wave")
+
+WaveFiles::WaveFiles(FormContext& context)
+    : m_ctx(context)
+{
+    QObject::connect(&m_ctx.speech, &SpeechControl::failed, &m_connections,
+                     [this](const QString& reason) { recordingFailed(reason); });
+}
 
 std::int32_t WaveFiles::recordLanguageFor(const QString& languageCode)
 {
@@ -61,6 +71,13 @@ int WaveFiles::engineForRecording() const
             break;
     }
     return i;
+}
+
+// No end notification will come: the status must not stay up for good.
+void WaveFiles::recordingFailed(const QString& reason)
+{
+    qCWarning(lcWaveFiles) << "recording failed:" << reason;
+    m_ctx.view.setVisible(Control::Frame6, false);
 }
 
 void WaveFiles::play()

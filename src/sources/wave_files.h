@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -14,7 +15,7 @@ public:
     // Engines asked for the recording language: 1 to this number.
     static constexpr int kEnginesSearched = 20;
 
-    explicit WaveFiles(FormContext& context) : m_ctx(context) {}
+    explicit WaveFiles(FormContext& context);
 
     void record();
     void play();
@@ -27,7 +28,11 @@ public:
 private:
     int engineForRecording() const;
 
+    void recordingFailed(const QString& reason);
+
     FormContext& m_ctx;
+    // Context of the connection to the speech control: it ends with this object.
+    QObject m_connections;
     QString m_recordName;
     QString m_playName;
 };

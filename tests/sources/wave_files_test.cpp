@@ -86,6 +86,15 @@ TEST_F(WaveFilesTest, OverwriteQuestionAndCancel)
     EXPECT_TRUE(view.isVisible(Control::Frame6));
 }
 
+TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAway)
+{
+    choose(path("out.wav"));
+    waves.record();
+    ASSERT_TRUE(view.isVisible(Control::Frame6));
+    emit speech.failed("cannot create the file");
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+}
+
 TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
 {
     write(path("klang.wav"), "RIFF");
