@@ -53,6 +53,26 @@ def set_clipboard(text, target=None, data=None):
     return p
 
 
+def set_secret_clipboard(text):
+    """A password manager's copy: the text marked as secret for clipboard watchers."""
+    owner = os.environ.get('LEXORAMA_CLIPBOARD_OWNER', 'clipboard_owner')
+    p = subprocess.Popen([owner, text, 'x-kde-passwordManagerHint', 'secret'], stdout=subprocess.PIPE)
+    assert p.stdout.readline().strip() == b'owner', 'the clipboard owner did not start'
+    return p
+
+
+def wait_for_silence(home, timeout=20):
+    """Until the sound output has been quiet for a second (earlier speech has ended)."""
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < timeout:
+        capture = SoundCapture(os.path.join(home, 'quiet.raw'))
+        time.sleep(1)
+        capture.stop()
+        if capture.peak() < 200:
+            return
+    raise TimeoutError('the sound output never became quiet')
+
+
 class SoundCapture:
     """Records the null sink's monitor; rms() tells whether anything was played."""
 

@@ -46,8 +46,19 @@ try:
         do_action(any_of(win, 'push button', ('Einfügen', 'Insert')), 'Press')
         wait_for(lambda: text(box) == 'Grüße aus der Zwischenablage', 5, 'pasted text')
 
-    def automatic_reading_of_a_clipboard_change():
+    def automatic_reading_skips_a_password():
         menu_any(win, ('Extras',), ('Spricht immer', 'Speaks automatically at clipboard change'), ('ja', 'Yes'))
+        if speech_expected:
+            wait_for_silence(home)
+        capture = SoundCapture(os.path.join(home, 'secret.raw')) if speech_expected else None
+        owners.append(set_secret_clipboard('hunter2'))
+        settle(3 if speech_expected else 0.5)
+        alive(proc)
+        if capture:
+            capture.stop()
+            assert capture.peak() < 200, f"the password was read aloud (peak {capture.peak()})"
+
+    def automatic_reading_of_a_clipboard_change():
         capture = SoundCapture(os.path.join(home, 'speech.raw')) if speech_expected else None
         owners.append(set_clipboard('The quick brown fox jumps over the lazy dog.'))
         settle(4 if speech_expected else 0.5)
@@ -68,6 +79,7 @@ try:
     check('a proverb from the encrypted database', proverb_from_database)
     check('the browser steps and a press copies its entry', browser_steps_and_press_copies)
     check('insert pastes what another program copied', insert_pastes_another_programs_text)
+    check('automatic reading skips what a password manager marked secret', automatic_reading_skips_a_password)
     check('automatic reading of a clipboard change' + (' is heard' if speech_expected else ' runs'),
           automatic_reading_of_a_clipboard_change)
     check('a picture on the clipboard is ignored', picture_on_the_clipboard_is_ignored)
