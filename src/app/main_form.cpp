@@ -43,6 +43,7 @@ void MainForm::load()
 {
     m_proverbs.openDatabase();
     restoreCheckBox(Control::ChStand, QStringLiteral("stand"));
+    // TODO: the language application takes this over; it opens the sets of every language it applies.
     m_proverbs.reopen(m_ctx.state.languageIndex);
     restoreCheckBox(Control::ChcBlase, QStringLiteral("blase"));
     restoreSlider(Control::HScroll1, QStringLiteral("Brzina"));
