@@ -42,6 +42,21 @@ def menu_any(win, *alternatives, nowait=False):
     menu(win, *path, nowait=nowait)
 
 
+def answer_file_dialog(app, path, button):
+    """Types the path into the open file dialog and presses its Save or Open button."""
+    dialog = find(app, 'dialog')
+    name = find(dialog, 'text', pred=lambda a: has(a, pyatspi.STATE_EDITABLE) and not has(a, pyatspi.STATE_MULTI_LINE))
+    set_text(name, path)
+    do_action(any_of(dialog, 'push button', (button, '&' + button)), 'Press')
+
+    def closed():
+        try:
+            return not has(dialog, pyatspi.STATE_SHOWING)
+        except Exception:  # noqa: BLE001 - a dialog already destroyed is closed
+            return True
+    wait_for(closed, 5, 'the file dialog closed')
+
+
 def set_clipboard(text, target=None, data=None):
     """Another program owns the clipboard (xclip stays as its owner); returns its process."""
     argv = ['xclip', '-selection', 'clipboard'] + (['-t', target] if target else [])

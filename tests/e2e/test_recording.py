@@ -17,10 +17,7 @@ proc, app = launch([program], env=env)
 
 def record_to(path):
     menu_any(win, ('Extras',), ('Aufnehmen', 'Record'), nowait=True)
-    dialog = find(app, 'dialog')
-    name = find(dialog, 'text', pred=lambda a: has(a, pyatspi.STATE_EDITABLE) and not has(a, pyatspi.STATE_MULTI_LINE))
-    set_text(name, path)
-    do_action(any_of(dialog, 'push button', ('&Save', 'Save')), 'Press')
+    answer_file_dialog(app, path, 'Save')
 
 
 def finished_wave(path):

@@ -1,5 +1,6 @@
 """Text sources of the running program: proverbs from the encrypted database, the clipboard
-set by another program (read automatically and pasted), pictures on the clipboard.
+set by another program (read automatically and pasted), pictures and passwords on the
+clipboard, saving and opening text files.
 usage: with-gui-audio.sh /usr/bin/python3 test_sources.py PATH/TO/lexorama
 LEXORAMA_E2E_SPEECH=1 also checks that the character's speech reaches the sound output
 (needs the real character and speech engines)."""
@@ -76,6 +77,20 @@ try:
         do_action(any_of(win, 'push button', ('Einfügen', 'Insert')), 'Press')
         wait_for(lambda: text(box) == '', 5, 'an empty text box: a picture is no text')
 
+    def text_files_save_and_open():
+        saved = os.path.join(home, 'gespeichert.txt')
+        set_text(box, 'Grüße\nzweite Zeile')
+        menu_any(win, ('&Text',), ('Speichern', 'Save'), nowait=True)
+        answer_file_dialog(app, saved, 'Save')
+        wait_for(lambda: os.path.isfile(saved), 5, 'the saved file')
+        assert open(saved, 'rb').read() == 'Grüße\r\nzweite Zeile\r\n'.encode('utf-8'), open(saved, 'rb').read()
+        old = os.path.join(home, 'windows.txt')
+        with open(old, 'wb') as f:
+            f.write(b'Gr\xfc\xdfe aus \x80-Land\r\nEnde')
+        menu_any(win, ('&Text',), ('Öffnen', 'Open'), nowait=True)
+        answer_file_dialog(app, old, 'Open')
+        wait_for(lambda: text(box).split('\n')[:2] == ['Grüße aus €-Land', 'Ende'], 5, 'the Windows file decoded')
+
     check('a proverb from the encrypted database', proverb_from_database)
     check('the browser steps and a press copies its entry', browser_steps_and_press_copies)
     check('insert pastes what another program copied', insert_pastes_another_programs_text)
@@ -83,6 +98,7 @@ try:
     check('automatic reading of a clipboard change' + (' is heard' if speech_expected else ' runs'),
           automatic_reading_of_a_clipboard_change)
     check('a picture on the clipboard is ignored', picture_on_the_clipboard_is_ignored)
+    check('a text file saved in UTF-8, an old Windows file opened', text_files_save_and_open)
 finally:
     for p in owners:
         p.kill()
