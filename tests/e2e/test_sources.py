@@ -68,6 +68,20 @@ try:
             capture.stop()
             assert capture.peak() > 500, f"no speech on the sound output (peak {capture.peak()})"
 
+    def our_own_copy_is_not_read():
+        set_text(box, 'Aus dem eigenen Textfeld kopiert')
+        if speech_expected:
+            wait_for_silence(home)
+        capture = SoundCapture(os.path.join(home, 'own.raw')) if speech_expected else None
+        box.queryEditableText().copyText(0, len(text(box)))
+        wait_for(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'], capture_output=True).stdout
+                 == 'Aus dem eigenen Textfeld kopiert'.encode('utf-8'), 5, 'our copy on the clipboard')
+        settle(3 if speech_expected else 0.5)
+        alive(proc)
+        if capture:
+            capture.stop()
+            assert capture.peak() < 200, f"our own copy was read aloud (peak {capture.peak()})"
+
     def picture_on_the_clipboard_is_ignored():
         png = os.path.join(tempfile.mkdtemp(), 'p.png')
         subprocess.run(['convert', '-size', '8x8', 'xc:red', png], check=True)
@@ -97,6 +111,7 @@ try:
     check('automatic reading skips what a password manager marked secret', automatic_reading_skips_a_password)
     check('automatic reading of a clipboard change' + (' is heard' if speech_expected else ' runs'),
           automatic_reading_of_a_clipboard_change)
+    check('our own copy is no clipboard change to read', our_own_copy_is_not_read)
     check('a picture on the clipboard is ignored', picture_on_the_clipboard_is_ignored)
     check('a text file saved in UTF-8, an old Windows file opened', text_files_save_and_open)
 finally:
