@@ -29,7 +29,6 @@ public:
 
     // Off at every start; never stored.
     void setSpeakAlways(bool on) { m_speakAlways = on; }
-    bool speakAlways() const { return m_speakAlways; }
 
     // From the end of the window's load until its unload, clipboard changes reach
     // clipboardChanged().

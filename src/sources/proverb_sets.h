@@ -33,13 +33,10 @@ public:
     // The browser's entry into the text box, not read aloud.
     void pressed(Set set);
 
-    QStringList texts(Set set) const { return records(set).texts; }
-    // Zero-based current entry; -1 for an empty set.
-    int position(Set set) const { return records(set).position; }
-
 private:
     struct Records {
         QStringList texts;
+        // zero-based current entry; -1 for an empty set
         int position = -1;
     };
     Records& records(Set set) { return set == Set::Proverbs ? m_proverbs : m_twisters; }
