@@ -1,3 +1,4 @@
+#include "platform/fakes/fake_proverb_database.h"
 #include "platform/real/qt_clipboard.h"
 #include "platform/real/sqlcipher_proverb_database.h"
 #include "proverb_source.h"
@@ -46,6 +47,23 @@ TEST_F(SqlcipherTest, RightKeyGivesTheTextsOfOneLanguageInSourceOrder)
     db.close();
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.texts(Table::Proverbs, 3), std::nullopt);
+}
+
+// The fake the form tests use answers as the real database does.
+TEST_F(SqlcipherTest, FakeKeepsTheContractOfTheRealOne)
+{
+    FakeProverbDatabase fake;
+    fake.rows[{Table::Proverbs, 3}] = {"Better late than never.", "Haste makes waste.", "Still waters run deep."};
+    for (ProverbDatabase* d : {static_cast<ProverbDatabase*>(&db), static_cast<ProverbDatabase*>(&fake)}) {
+        SCOPED_TRACE(d == &db ? "real" : "fake");
+        EXPECT_EQ(d->texts(Table::Proverbs, 3), std::nullopt) << "not open yet";
+        ASSERT_TRUE(d->open(file, "key one"));
+        EXPECT_EQ(d->texts(Table::Proverbs, 3)->size(), 3);
+        EXPECT_EQ(d->texts(Table::TongueTwisters, 4), QStringList());
+        d->close();
+        EXPECT_FALSE(d->isOpen());
+        EXPECT_EQ(d->texts(Table::Proverbs, 3), std::nullopt);
+    }
 }
 
 TEST_F(SqlcipherTest, WrongKeyMissingOrDamagedFileOpensNothing)
