@@ -1,5 +1,6 @@
 """Recording the text box into a wave file through the speech engine, and the overwrite
-question. Needs the real speech engine behind the main window's speech control.
+question. Needs the real speech engine behind the main window's speech control, and the
+interface language applied (the finished word).
 usage: with-gui-audio.sh /usr/bin/python3 test_recording.py PATH/TO/lexorama"""
 import os
 import sys
@@ -53,6 +54,13 @@ try:
         frames, rate = finished_wave(target)
         assert rate >= 8000 and frames > rate, f"{frames} frames at {rate} Hz"
 
+    def status_shows_finished_then_goes():
+        finished = ('Finished!', 'Fertig!', '¡Grabado!', 'Finito!')
+        set_text(box, 'Short.')
+        record_to(os.path.join(home, 'status.wav'))
+        label = find(win, 'label', pred=lambda a: a.name in finished and has(a, pyatspi.STATE_SHOWING), timeout=30)
+        wait_for(lambda: not has(label, pyatspi.STATE_SHOWING), 3, 'the status hidden a second later')
+
     def a_new_file_is_recorded_without_question():
         fresh = os.path.join(home, 'neu.wav')
         set_text(box, 'Short.')
@@ -64,6 +72,7 @@ try:
     check('the overwrite question: No keeps an existing file', no_keeps_an_existing_file)
     check('Yes records the text over it as a wave file', yes_records_over_it)
     check('a new file is recorded without a question', a_new_file_is_recorded_without_question)
+    check('the status shows the finished word, then goes', status_shows_finished_then_goes)
 finally:
     proc.terminate()
     proc.wait(10)
