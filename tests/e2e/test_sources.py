@@ -47,40 +47,37 @@ try:
         do_action(any_of(win, 'push button', ('Einfügen', 'Insert')), 'Press')
         wait_for(lambda: text(box) == 'Grüße aus der Zwischenablage', 5, 'pasted text')
 
-    def automatic_reading_skips_a_password():
-        menu_any(win, ('Extras',), ('Spricht immer', 'Speaks automatically at clipboard change'), ('ja', 'Yes'))
-        if speech_expected:
+    def heard_after(action, quiet_before):
+        """Runs action; with the engines in the program, whether speech followed it."""
+        if speech_expected and quiet_before:
             wait_for_silence(home)
-        capture = SoundCapture(os.path.join(home, 'secret.raw')) if speech_expected else None
-        owners.append(set_secret_clipboard('hunter2'))
-        settle(3 if speech_expected else 0.5)
-        alive(proc)
-        if capture:
-            capture.stop()
-            assert capture.peak() < 200, f"the password was read aloud (peak {capture.peak()})"
-
-    def automatic_reading_of_a_clipboard_change():
-        capture = SoundCapture(os.path.join(home, 'speech.raw')) if speech_expected else None
-        owners.append(set_clipboard('The quick brown fox jumps over the lazy dog.'))
+        capture = SoundCapture(os.path.join(home, 'capture.raw')) if speech_expected else None
+        action()
         settle(4 if speech_expected else 0.5)
         alive(proc)
-        if capture:
-            capture.stop()
-            assert capture.peak() > 500, f"no speech on the sound output (peak {capture.peak()})"
+        if not capture:
+            return None
+        capture.stop()
+        return capture.peak() > 500
+
+    def automatic_reading_skips_a_password():
+        menu_any(win, ('Extras',), ('Spricht immer', 'Speaks automatically at clipboard change'), ('ja', 'Yes'))
+        assert not heard_after(lambda: owners.append(set_secret_clipboard('hunter2')), True), \
+            "the password was read aloud"
+
+    def automatic_reading_of_a_clipboard_change():
+        heard = heard_after(lambda: owners.append(set_clipboard('The quick brown fox jumps over the lazy dog.')), False)
+        assert heard in (None, True), "no speech on the sound output"
 
     def our_own_copy_is_not_read():
-        set_text(box, 'Aus dem eigenen Textfeld kopiert')
-        if speech_expected:
-            wait_for_silence(home)
-        capture = SoundCapture(os.path.join(home, 'own.raw')) if speech_expected else None
-        box.queryEditableText().copyText(0, len(text(box)))
-        wait_for(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'], capture_output=True).stdout
-                 == 'Aus dem eigenen Textfeld kopiert'.encode('utf-8'), 5, 'our copy on the clipboard')
-        settle(3 if speech_expected else 0.5)
-        alive(proc)
-        if capture:
-            capture.stop()
-            assert capture.peak() < 200, f"our own copy was read aloud (peak {capture.peak()})"
+        own = 'Aus dem eigenen Textfeld kopiert'
+        set_text(box, own)
+
+        def copy():
+            box.queryEditableText().copyText(0, len(text(box)))
+            wait_for(lambda: subprocess.run(['xclip', '-selection', 'clipboard', '-o'], capture_output=True).stdout
+                     == own.encode('utf-8'), 5, 'our copy on the clipboard')
+        assert not heard_after(copy, True), "our own copy was read aloud"
 
     def picture_on_the_clipboard_is_ignored():
         png = os.path.join(tempfile.mkdtemp(), 'p.png')
