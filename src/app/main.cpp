@@ -4,9 +4,11 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/stand_ins.h"
+#include "platform/real/qt_clipboard.h"
 #include "platform/real/qt_dialogs.h"
 #include "platform/real/qt_settings_store.h"
 #include "platform/real/qt_timer.h"
+#include "platform/real/sqlcipher_proverb_database.h"
 #include "platform/real/system_clock.h"
 
 #include <QApplication>
@@ -39,14 +41,14 @@ int main(int argc, char** argv)
     SystemClock clock;
     StandInAgentControl agent;
     StandInSpeechControl speech;
-    StandInClipboard clipboard;
+    QtClipboard clipboard;
     QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
     std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
 
     MainWindow window;
     dialogs.setParent(&window);
-    StandInProverbDatabase database;
+    SqlcipherProverbDatabase database;
     StandInAutostart autostart;
     StandInBrowser browser;
     FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,

@@ -22,6 +22,10 @@ MainForm::MainForm(FormContext& context)
     , m_parameters(context)
     , m_choice(context, m_reading)
     , m_events(context)
+    , m_clipboard(context, m_reading)
+    , m_textFiles(context, m_reading)
+    , m_proverbs(context, m_reading)
+    , m_waveFiles(context)
 {
     m_ctx.timer1.setHandler([this] { m_reading.timer1Tick(); });
     m_ctx.timer3.setHandler([this] { m_events.timer3Tick(); });
@@ -37,7 +41,10 @@ MainForm::MainForm(FormContext& context)
 
 void MainForm::load()
 {
+    m_proverbs.openDatabase();
     restoreCheckBox(Control::ChStand, QStringLiteral("stand"));
+    // TODO: the language application takes this over; it opens the sets of every language it applies.
+    m_proverbs.reopen(m_ctx.state.languageIndex);
     restoreCheckBox(Control::ChcBlase, QStringLiteral("blase"));
     restoreSlider(Control::HScroll1, QStringLiteral("Brzina"));
     restoreSlider(Control::HScroll2, QStringLiteral("ton"));
@@ -61,6 +68,7 @@ void MainForm::load()
     }
     m_ctx.timer2.start();
     m_reading.enableControls();
+    m_clipboard.installWatch();
 }
 
 // An empty flag ticks the box, any other text unticks it; a change runs the box's handler.
@@ -155,6 +163,36 @@ void MainForm::onClicked(Control c)
     case Control::FileExit:
         m_ctx.view.closeWindow();
         break;
+    case Control::Clipb:
+        m_clipboard.readAloud();
+        break;
+    case Control::Command2:
+        m_clipboard.paste();
+        break;
+    case Control::MnuJaimmer:
+        m_clipboard.setSpeakAlways(true);
+        break;
+    case Control::MnuNeinimmer:
+        m_clipboard.setSpeakAlways(false);
+        break;
+    case Control::MnuOpenT:
+        m_textFiles.open();
+        break;
+    case Control::MnuTextSav:
+        m_textFiles.save();
+        break;
+    case Control::CmdProverb:
+        m_proverbs.randomEntry(ProverbSets::Set::Proverbs);
+        break;
+    case Control::CmdBrech:
+        m_proverbs.randomEntry(ProverbSets::Set::TongueTwisters);
+        break;
+    case Control::MnuZvuk:
+        m_waveFiles.record();
+        break;
+    case Control::Klang:
+        m_waveFiles.play();
+        break;
     default:
         break;
     }
@@ -189,12 +227,14 @@ void MainForm::onDoubleClicked(Control c)
         m_choice.animationListDoubleClick();
 }
 
-void MainForm::onBrowse(Control, int)
+void MainForm::onBrowse(Control browser, int step)
 {
+    m_proverbs.browse(browser == Control::Data1 ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters, step);
 }
 
-void MainForm::onBrowserPressed(Control)
+void MainForm::onBrowserPressed(Control browser)
 {
+    m_proverbs.pressed(browser == Control::Data1 ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters);
 }
 
 void MainForm::onResize()
@@ -219,6 +259,9 @@ void MainForm::onResize()
 
 void MainForm::onUnload()
 {
+    // First, so no clipboard change starts a reading while the character goes.
+    m_clipboard.removeWatch();
+    m_proverbs.closeDatabase();
     m_ctx.current = nullptr;
     m_ctx.agent.unload(kCharacterId);
     SettingsStore& s = m_ctx.settings;

@@ -5,6 +5,10 @@
 #include "reading/character_choice.h"
 #include "reading/reading_commands.h"
 #include "reading/speech_parameters.h"
+#include "sources/clipboard_reading.h"
+#include "sources/proverb_sets.h"
+#include "sources/text_files.h"
+#include "sources/wave_files.h"
 
 #include <QObject>
 
@@ -32,6 +36,9 @@ public:
     void onUnload() override;
 
     ReadingCommands& reading() { return m_reading; }
+    // The language switch reloads the proverb sets of the new language.
+    ProverbSets& proverbs() { return m_proverbs; }
+    ClipboardReading& clipboardReading() { return m_clipboard; }
 
 private:
     void restoreCheckBox(Control box, const QString& key);
@@ -44,6 +51,10 @@ private:
     SpeechParameters m_parameters;
     CharacterChoice m_choice;
     AgentEvents m_events;
+    ClipboardReading m_clipboard;
+    TextFiles m_textFiles;
+    ProverbSets m_proverbs;
+    WaveFiles m_waveFiles;
     // Context of the connections to the components' signals: they end with the form.
     QObject m_connections;
 };

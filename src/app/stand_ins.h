@@ -5,8 +5,6 @@
 #include "platform/agent.h"
 #include "platform/autostart.h"
 #include "platform/browser.h"
-#include "platform/proverb_database.h"
-#include "platform/clipboard.h"
 #include "platform/speech_control.h"
 
 #include <QFileInfo>
@@ -72,23 +70,6 @@ public:
     void setOutputWaveFile(const QString&) override {}
     void reset() override {}
     void speak(const QString&) override {}
-};
-
-class StandInClipboard : public Clipboard
-{
-public:
-    bool hasText() const override { return false; }
-    QString text() const override { return {}; }
-    bool isSecret() const override { return false; }
-};
-
-class StandInProverbDatabase : public ProverbDatabase
-{
-public:
-    bool open(const QString&, const QString&) override { return false; }
-    void close() override {}
-    bool isOpen() const override { return false; }
-    std::optional<QStringList> texts(Table, int) const override { return std::nullopt; }
 };
 
 class StandInAutostart : public Autostart

@@ -1,0 +1,191 @@
+#include "bench.h"
+
+#include "../tests/common/fake_main_view.h"
+#include "app/form_context.h"
+#include "platform/fakes/fake_autostart.h"
+#include "platform/fakes/fake_browser.h"
+#include "platform/fakes/fake_clipboard.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_dialogs.h"
+#include "platform/fakes/fake_proverb_database.h"
+#include "platform/fakes/fake_settings_store.h"
+#include "platform/fakes/fake_speech_control.h"
+#include "platform/fakes/fake_timer.h"
+#include "platform/real/qt_clipboard.h"
+#include "reading/reading_commands.h"
+#include "sources/clipboard_reading.h"
+#include "sources/text_files.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A character that only notes when it was asked to speak.
+class TimedCharacter : public AgentCharacter
+{
+public:
+    std::function<void()> onSpeak;
+    void speak(const QString&, const QString& = {}) override
+    {
+        if (onSpeak)
+            onSpeak();
+    }
+    void play(const QString&) override {}
+    void stop() override {}
+    void moveTo(int, int) override {}
+    void show(bool = false) override {}
+    void hide(bool = false) override {}
+    int left() const override { return 0; }
+    int top() const override { return 0; }
+    void setLeft(int) override {}
+    void setTop(int) override {}
+    QString name() const override { return {}; }
+    void setLanguageId(std::uint32_t) override {}
+    void setSoundEffectsOn(bool) override {}
+    std::uint32_t balloonStyle() const override { return 0; }
+    void setBalloonStyle(std::uint32_t) override {}
+    QStringList animationNames() const override { return {}; }
+    void removeAllCommands() override {}
+    void addCommand(const QString&, const QString&) override {}
+};
+
+class NoAgent : public AgentControl
+{
+public:
+    bool load(const QString&, const QString&, QString* = nullptr) override { return false; }
+    AgentCharacter* character(const QString&) override { return nullptr; }
+    void unload(const QString&) override {}
+    bool audioOutputEnabled() const override { return true; }
+    bool soundEffectsEnabled() const override { return true; }
+    void setPropertySheetVisible(bool) override {}
+};
+
+struct Form {
+    explicit Form(Clipboard& clipboard)
+        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
+                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
+                  timer1, timer2, timer3, timerR}
+    {
+        context.current = &character;
+        state.speechVolume = 75000;
+        state.speechPitch = 175;
+        state.speechSpeed = 150;
+        view.values[Control::ChStand] = 0;
+    }
+    FakeMainView view;
+    ProgramState state;
+    FakeSettingsStore settings;
+    FakeDialogs dialogs;
+    NoAgent agent;
+    FakeSpeechControl speech;
+    FakeClock clock;
+    FakeProverbDatabase database;
+    FakeAutostart autostart;
+    FakeBrowser browser;
+    FakeTimer timer1, timer2, timer3, timerR;
+    TimedCharacter character;
+    FormContext context;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+// A 20 MB text file (German text with umlauts, CR LF lines) into the text box's model.
+LEXORAMA_BENCH(sources)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.txt");
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray line = QString::fromUtf8("Fischers Fritz fischt frische Fische, Grüße aus München.\r\n").toUtf8();
+        QByteArray chunk;
+        while (chunk.size() < 1 << 20)
+            chunk += line;
+        for (int i = 0; i < 20; ++i)
+            f.write(chunk);
+    }
+    {
+        FakeClipboard clipboard;
+        Form form(clipboard);
+        ReadingCommands reading(form.context);
+        TextFiles files(form.context, reading);
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i) {
+            form.view.setText(QString());
+            form.dialogs.fileAnswers.push_back({Dialogs::Outcome::Chosen, file});
+            QElapsedTimer t;
+            t.start();
+            files.open();
+            runs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        report("open_text_20mb_ms", median(runs));
+
+        // What the window's text box adds on top: laying out the same text.
+        QPlainTextEdit edit;
+        QElapsedTimer t;
+        t.start();
+        edit.setPlainText(form.view.text());
+        report("open_text_20mb_widget_ms", t.nsecsElapsed() / 1e6);
+    }
+
+    // A clipboard change with automatic reading on, to the character's Speak. Under X the
+    // change comes from another program (xclip); offscreen the clipboard is in-process.
+    QtClipboard clipboard;
+    Form form(clipboard);
+    ReadingCommands reading(form.context);
+    ClipboardReading watch(form.context, reading);
+    watch.setSpeakAlways(true);
+    watch.installWatch();
+    const bool external = QGuiApplication::platformName() == QLatin1String("xcb")
+                          && !QStandardPaths::findExecutable("xclip").isEmpty();
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        QEventLoop loop;
+        QElapsedTimer t;
+        double ms = -1;
+        form.character.onSpeak = [&] {
+            ms = t.nsecsElapsed() / 1e6;
+            loop.quit();
+        };
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        const QString text = QStringLiteral("Satz Nummer %1 aus der Zwischenablage.").arg(i);
+        QProcess xclip;
+        t.start();
+        if (external) {
+            xclip.start("xclip", {"-selection", "clipboard"});
+            xclip.write(text.toUtf8());
+            xclip.closeWriteChannel();
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+        }
+        if (ms < 0)
+            loop.exec();
+        if (external) {
+            xclip.kill();
+            xclip.waitForFinished(1000);
+        }
+        if (ms >= 0)
+            runs.push_back(ms);
+    }
+    if (!runs.empty())
+        report("clipboard_to_speech_ms", median(runs));
+}

@@ -1,0 +1,93 @@
+#include "sources/wave_files.h"
+
+#include "app/form_context.h"
+#include "platform/dialogs.h"
+#include "platform/speech_control.h"
+#include "platform/timer.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWaveFiles, "lexorama.sources.wave")
+
+WaveFiles::WaveFiles(FormContext& context)
+    : m_ctx(context)
+{
+    QObject::connect(&m_ctx.speech, &SpeechControl::failed, &m_connections,
+                     [this](const QString& reason) { recordingFailed(reason); });
+}
+
+std::int32_t WaveFiles::recordLanguageFor(const QString& languageCode)
+{
+    if (languageCode == QLatin1String("&H407"))
+        return 1031;
+    if (languageCode == QLatin1String("&H0C0A"))
+        return 1034;
+    if (languageCode == QLatin1String("&H409"))
+        return 1033;
+    if (languageCode == QLatin1String("&H0410"))
+        return 1040;
+    return 0;
+}
+
+void WaveFiles::record()
+{
+    ProgramState& state = m_ctx.state;
+    // Once the user confirmed an engine, the interface language no longer decides it.
+    if (!state.engineChosen) {
+        if (const std::int32_t id = recordLanguageFor(state.languageCode))
+            state.recordLanguageId = id;
+    }
+    const Dialogs::FileResult chosen =
+        m_ctx.dialogs.saveFile({QString(), QStringLiteral("Wave (*.wav)|*.wav"), 1, m_recordName});
+    if (chosen.outcome != Dialogs::Outcome::Chosen)
+        return;
+    m_recordName = chosen.path;
+    if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(state.overwritePrompt))
+        return;
+
+    // A status left from the previous recording must not hide or mislabel this one.
+    m_ctx.timer3.stop();
+    m_ctx.view.setCaption(Control::Label1, QString());
+    m_ctx.view.setVisible(Control::Frame6, true);
+
+    SpeechControl& speech = m_ctx.speech;
+    speech.selectEngine(engineForRecording());
+    speech.setOutputWaveFile(chosen.path);
+    speech.reset();
+    // The whole text: recording has no length limit.
+    speech.speak(m_ctx.view.text());
+}
+
+// The first engine of the wanted language, or one past the searched range (which selects
+// nothing and keeps the engine in force). A number beyond the control's engines never
+// matches, whatever it answers.
+int WaveFiles::engineForRecording() const
+{
+    const SpeechControl& speech = m_ctx.speech;
+    int i = 1;
+    for (; i <= kEnginesSearched; ++i) {
+        if (i <= speech.engineCount() && speech.engineLanguageId(i) == m_ctx.state.recordLanguageId)
+            break;
+    }
+    return i;
+}
+
+// No end notification will come: the status must not stay up for good.
+void WaveFiles::recordingFailed(const QString& reason)
+{
+    qCWarning(lcWaveFiles) << "recording failed:" << reason;
+    m_ctx.view.setVisible(Control::Frame6, false);
+}
+
+void WaveFiles::play()
+{
+    const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
+        {m_ctx.state.programDir, QStringLiteral("Klang-Dateien (*.wav)|*.wav"), 1, m_playName});
+    if (chosen.outcome != Dialogs::Outcome::Chosen)
+        return;
+    m_playName = chosen.path;
+    if (!QFileInfo(chosen.path).isReadable() || !m_ctx.current)
+        return;
+    m_ctx.current->speak(QString(), chosen.path);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+struct FormContext;
+
+// Recording the text box into a wave file through the window's speech control, and the
+// character speaking a wave file with moving lips. Owned by the form; the speech
+// control's progress and end reach the recording frame through the form's event wiring.
+class WaveFiles
+{
+public:
+    // Engines asked for the recording language: 1 to this number.
+    static constexpr int kEnginesSearched = 20;
+
+    explicit WaveFiles(FormContext& context);
+
+    void record();
+    void play();
+
+    // The language identifier recording looks for at an interface language code, or 0
+    // when the code is none of the four. Spanish records with the traditional-sort
+    // identifier 1034, which speech engines announce, not with 3082.
+    static std::int32_t recordLanguageFor(const QString& languageCode);
+
+private:
+    int engineForRecording() const;
+
+    void recordingFailed(const QString& reason);
+
+    FormContext& m_ctx;
+    // Context of the connection to the speech control: it ends with this object.
+    QObject m_connections;
+    QString m_recordName;
+    QString m_playName;
+};

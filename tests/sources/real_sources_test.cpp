@@ -1,0 +1,186 @@
+#include "platform/fakes/fake_proverb_database.h"
+#include "platform/real/qt_clipboard.h"
+#include "platform/real/sqlcipher_proverb_database.h"
+#include "proverb_source.h"
+#include "common/test_support.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+using Table = ProverbDatabase::Table;
+
+struct SqlcipherTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString file = dir.filePath("zgb.mdb");
+    SqlcipherProverbDatabase db;
+
+    void SetUp() override
+    {
+        const std::vector<proverbs::Entry> entries = {
+            {"tbl2", 3, "Better late than never."}, {"tbl2", 1, QString::fromUtf8("Übung macht den Meister.")},
+            {"tbl2", 3, "Haste makes waste."},      {"tbl", 2, QString::fromUtf8("Tres tristes tigres, ¿qué?")},
+            {"tbl2", 3, "Still waters run deep."},
+        };
+        QString error;
+        ASSERT_TRUE(proverbs::writeDatabase(file, "key one", entries, &error)) << error.toStdString();
+    }
+};
+} // namespace
+
+TEST_F(SqlcipherTest, RightKeyGivesTheTextsOfOneLanguageInSourceOrder)
+{
+    ASSERT_TRUE(db.open(file, "key one"));
+    EXPECT_EQ(db.texts(Table::Proverbs, 3),
+              QStringList({"Better late than never.", "Haste makes waste.", "Still waters run deep."}));
+    EXPECT_EQ(db.texts(Table::TongueTwisters, 2), QStringList{QString::fromUtf8("Tres tristes tigres, ¿qué?")});
+    EXPECT_EQ(db.texts(Table::TongueTwisters, 3), QStringList()) << "a language without entries";
+    EXPECT_EQ(db.texts(Table::Proverbs, 0), QStringList());
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(db.texts(Table::Proverbs, 3), std::nullopt);
+}
+
+// The fake the form tests use answers as the real database does.
+TEST_F(SqlcipherTest, FakeKeepsTheContractOfTheRealOne)
+{
+    FakeProverbDatabase fake;
+    fake.rows[{Table::Proverbs, 3}] = {"Better late than never.", "Haste makes waste.", "Still waters run deep."};
+    for (ProverbDatabase* d : {static_cast<ProverbDatabase*>(&db), static_cast<ProverbDatabase*>(&fake)}) {
+        SCOPED_TRACE(d == &db ? "real" : "fake");
+        EXPECT_EQ(d->texts(Table::Proverbs, 3), std::nullopt) << "not open yet";
+        ASSERT_TRUE(d->open(file, "key one"));
+        EXPECT_EQ(d->texts(Table::Proverbs, 3)->size(), 3);
+        EXPECT_EQ(d->texts(Table::TongueTwisters, 4), QStringList());
+        d->close();
+        EXPECT_FALSE(d->isOpen());
+        EXPECT_EQ(d->texts(Table::Proverbs, 3), std::nullopt);
+    }
+}
+
+TEST_F(SqlcipherTest, WrongKeyMissingOrDamagedFileOpensNothing)
+{
+    QFile plain(dir.filePath("damaged.mdb"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(QByteArray(4096, '\x5a'));
+    plain.close();
+    QFile truncated(dir.filePath("truncated.mdb"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    QFile whole(file);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    truncated.write(whole.read(700));
+    truncated.close();
+
+    const std::pair<QString, QString> cases[] = {
+        {file, "wrong"}, {file, ""}, {dir.filePath("missing.mdb"), "key one"},
+        {dir.filePath("damaged.mdb"), "key one"}, {dir.filePath("truncated.mdb"), "key one"}, {dir.path(), "key one"}};
+    for (const auto& [path, key] : cases) {
+        SCOPED_TRACE((path + " / " + key).toStdString());
+        EXPECT_FALSE(db.open(path, key));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(db.texts(Table::Proverbs, 3), std::nullopt);
+    }
+    EXPECT_TRUE(db.open(file, "key one")) << "a failed open leaves no state behind";
+}
+
+TEST_F(SqlcipherTest, FileIsEncrypted)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Haste makes waste"));
+}
+
+TEST(ProverbSource, ParsesKindsAndLanguagesAndNamesABadLine)
+{
+    QString error;
+    const auto entries = proverbs::parseSource("# comment\n\nproverb\tde\tA b.\r\ntwister\tit\tC d.\n", &error);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0].table, "tbl2");
+    EXPECT_EQ((*entries)[0].language, 1);
+    EXPECT_EQ((*entries)[1].table, "tbl");
+    EXPECT_EQ((*entries)[1].language, 4);
+    EXPECT_EQ((*entries)[1].text, "C d.");
+    EXPECT_FALSE(proverbs::parseSource("proverb\tfr\tNon.\n", &error));
+    EXPECT_EQ(error, "line 1: expected kind<TAB>language<TAB>text");
+}
+
+// The database the build puts beside the program, opened with the shipped password.
+TEST(ShippedProverbs, EveryLanguageHasFortyOfEachKind)
+{
+    const QString programDir = QStringLiteral(LEXORAMA_PROGRAM_DIR);
+    const QString password = QSettings(programDir + "/lexorama.ini", QSettings::IniFormat)
+                                 .value("Deployment/DatabasePassword")
+                                 .toString();
+    SqlcipherProverbDatabase db;
+    ASSERT_TRUE(db.open(programDir + "/zgb.mdb", password));
+    for (Table table : {Table::Proverbs, Table::TongueTwisters}) {
+        for (int language = 1; language <= 4; ++language) {
+            SCOPED_TRACE(language);
+            const QStringList texts = db.texts(table, language).value_or(QStringList());
+            EXPECT_GE(texts.size(), 40);
+            EXPECT_EQ(texts.size(), QSet<QString>(texts.begin(), texts.end()).size()) << "no duplicates";
+            EXPECT_FALSE(texts.contains(QString()));
+        }
+    }
+    EXPECT_TRUE(db.texts(Table::Proverbs, 1)->contains(QString::fromUtf8("Übung macht den Meister.")));
+}
+
+TEST(QtClipboardTest, SecretHintsOfPasswordManagers)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        QByteArray value;
+        bool secret;
+    };
+    const Case cases[] = {
+        {"plain text", nullptr, {}, false},
+        {"KDE hint", "x-kde-passwordManagerHint", "secret", true},
+        {"KDE hint with a line end", "x-kde-passwordManagerHint", "secret\n", true},
+        {"KDE hint, other value", "x-kde-passwordManagerHint", "public", false},
+        {"MIME spelling", "text/x-kde-passwordManagerHint", "secret", true},
+        {"concealed type", "application/x-nspasteboard-concealed-type", "", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QMimeData data;
+        data.setText("hunter2");
+        if (k.format)
+            data.setData(k.format, k.value);
+        EXPECT_EQ(QtClipboard::isSecret(data), k.secret);
+    }
+}
+
+TEST(QtClipboardTest, TextPictureAndSecretOnTheClipboard)
+{
+    QtClipboard clipboard;
+    QClipboard* system = QGuiApplication::clipboard();
+
+    system->setText(QString::fromUtf8("Grüße"));
+    EXPECT_TRUE(clipboard.hasText());
+    EXPECT_EQ(clipboard.text(), QString::fromUtf8("Grüße"));
+    EXPECT_FALSE(clipboard.isSecret());
+
+    auto* secret = new QMimeData;
+    secret->setText("hunter2");
+    secret->setData("x-kde-passwordManagerHint", "secret");
+    system->setMimeData(secret);
+    EXPECT_TRUE(clipboard.isSecret());
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    system->setImage(picture);
+    EXPECT_FALSE(clipboard.hasText());
+    EXPECT_EQ(clipboard.text(), QString());
+}

@@ -1,0 +1,84 @@
+#include "app/main_form.h"
+#include "sources_fixture.h"
+
+namespace {
+struct SourcesFormTest : ::testing::Test, FormFixture {
+    MainForm form{context};
+    SourcesFormTest()
+    {
+        state.programDir = "/opt/lexorama";
+        deployment["DatabasePassword"] = "pw";
+        database.rows[{ProverbDatabase::Table::Proverbs, 3}] = {"a", "b"};
+        database.rows[{ProverbDatabase::Table::TongueTwisters, 3}] = {"c"};
+    }
+};
+} // namespace
+
+TEST_F(SourcesFormTest, LoadOpensTheDatabaseAndTheSetsAndStartsTheWatchLast)
+{
+    form.load();
+    EXPECT_EQ(database.openedPath, "/opt/lexorama/zgb.mdb");
+    EXPECT_EQ(database.openedWith, "pw");
+    EXPECT_EQ(view.caption(Control::Data1), "1/2");
+    EXPECT_EQ(view.caption(Control::Data2), "1/1");
+
+    clipboard.change("nobody asked");
+    form.onClicked(Control::MnuJaimmer);
+    clipboard.change("gelesen");
+    form.onClicked(Control::MnuNeinimmer);
+    clipboard.change("not any more");
+    EXPECT_EQ(character()->spoken, QStringList{"gelesen"});
+}
+
+TEST_F(SourcesFormTest, UnloadEndsTheWatchAndClosesTheDatabase)
+{
+    form.load();
+    form.onClicked(Control::MnuJaimmer);
+    form.onUnload();
+    clipboard.change("too late");
+    EXPECT_EQ(database.closes, 1);
+    EXPECT_FALSE(database.isOpen());
+}
+
+TEST_F(SourcesFormTest, NoWatchWhenTheCharacterCannotBeLoaded)
+{
+    agent.loadable.clear();
+    form.load();
+    EXPECT_EQ(abortCode, 1);
+    EXPECT_FALSE(form.clipboardReading().isWatching());
+}
+
+TEST_F(SourcesFormTest, ButtonsAndBrowsersReachTheirSources)
+{
+    form.load();
+    clipboard.change("aus der Ablage");
+    form.onClicked(Control::Command2);
+    EXPECT_EQ(view.text(), "aus der Ablage");
+
+    form.onBrowse(Control::Data1, 1);
+    EXPECT_EQ(view.caption(Control::Data1), "2/2");
+    form.onBrowserPressed(Control::Data1);
+    EXPECT_EQ(view.text(), "b");
+    randoms.push_back(0.9);
+    form.onClicked(Control::CmdBrech);
+    EXPECT_EQ(view.text(), "c");
+    EXPECT_EQ(character()->spoken, QStringList{"c"}) << "read through the Read command";
+}
+
+TEST_F(SourcesFormTest, RecordingStatusShowsProgressThenFinishedAndHides)
+{
+    state.finishedText = "Finished!";
+    speech.engines = {{"en", 1033}};
+    form.load();
+    view.setText("record me");
+    dialogs.fileAnswers.push_back({Dialogs::Outcome::Chosen, "/nonexistent/dir/out.wav"});
+    form.onClicked(Control::MnuZvuk);
+    EXPECT_TRUE(view.isVisible(Control::Frame6));
+    emit speech.progress(0, 0, 4711);
+    EXPECT_EQ(view.caption(Control::Label1), "4711");
+    emit speech.finished(0, 0, 0);
+    EXPECT_EQ(view.caption(Control::Label1), "Finished!");
+    ASSERT_TRUE(timer3.active);
+    timer3.tick();
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+}

@@ -1,0 +1,113 @@
+#include "sources/wave_files.h"
+#include "sources_fixture.h"
+
+namespace {
+struct WaveFilesTest : SourcesTest {
+    WaveFiles waves{context};
+    WaveFilesTest()
+    {
+        speech.engines = {{"de", 1031}, {"es", 1034}, {"en-a", 1033}, {"it", 1040}, {"en-b", 1033}};
+        view.setText("Hallo");
+    }
+};
+} // namespace
+
+TEST(RecordLanguage, FollowsTheInterfaceCode)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"&H407", 1031}, {"&H0C0A", 1034}, {"&H409", 1033}, {"&H0410", 1040}, {"&H0419", 0}, {"&h409", 0}};
+    for (const auto& [code, id] : cases)
+        EXPECT_EQ(WaveFiles::recordLanguageFor(code), id) << code;
+}
+
+TEST_F(WaveFilesTest, RecordSelectsTheFirstEngineOfTheLanguageAndSpeaksTheWholeTextIntoTheFile)
+{
+    const QString longText(40000, 'a');
+    view.setText(longText);
+    view.captions[Control::Label1] = "Finished!";
+    timer3.active = true;
+    choose(path("out.wav"));
+    waves.record();
+    EXPECT_EQ(state.recordLanguageId, 1033);
+    EXPECT_EQ(speech.calls, QStringList({"select 3", "wave " + path("out.wav"), "reset", "speak " + longText}));
+    EXPECT_TRUE(view.isVisible(Control::Frame6));
+    EXPECT_EQ(view.caption(Control::Label1), QString()) << "no status left from the last recording";
+    EXPECT_FALSE(timer3.active);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Wave (*.wav)|*.wav");
+}
+
+TEST_F(WaveFilesTest, EngineSearch)
+{
+    struct Case {
+        const char* name;
+        QString code;
+        bool engineChosen;
+        int recordId;
+        QString select;
+    };
+    const Case cases[] = {
+        {"Spanish looks for 1034", "&H0C0A", false, 0, "select 2"},
+        {"a confirmed engine keeps the language", "&H0C0A", true, 1040, "select 4"},
+        {"unknown code keeps the last language", "&H0419", false, 1031, "select 1"},
+        {"no match selects one past the range", "&H0419", false, 1049, "select 21"},
+        {"language 0 never matches beyond the engines", "&H0419", true, 0, "select 21"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        speech.calls.clear();
+        state.languageCode = k.code;
+        state.engineChosen = k.engineChosen;
+        state.recordLanguageId = k.recordId;
+        choose(path("x.wav"));
+        waves.record();
+        ASSERT_FALSE(speech.calls.isEmpty());
+        EXPECT_EQ(speech.calls[0], k.select);
+    }
+}
+
+TEST_F(WaveFilesTest, OverwriteQuestionAndCancel)
+{
+    waves.record(); // cancelled
+    EXPECT_TRUE(speech.calls.isEmpty());
+
+    write(path("old.wav"), "RIFF old");
+    choose(path("old.wav"));
+    dialogs.yesNoAnswer = false;
+    waves.record();
+    EXPECT_EQ(dialogs.questions, QStringList{state.overwritePrompt});
+    EXPECT_TRUE(speech.calls.isEmpty());
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_EQ(read(path("old.wav")), "RIFF old");
+
+    choose(path("old.wav"));
+    dialogs.yesNoAnswer = true;
+    waves.record();
+    EXPECT_TRUE(speech.calls.contains("wave " + path("old.wav")));
+    EXPECT_TRUE(view.isVisible(Control::Frame6));
+}
+
+TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAway)
+{
+    choose(path("out.wav"));
+    waves.record();
+    ASSERT_TRUE(view.isVisible(Control::Frame6));
+    emit speech.failed("cannot create the file");
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+}
+
+TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
+{
+    write(path("klang.wav"), "RIFF");
+    choose(path("klang.wav"));
+    waves.play();
+    const Dialogs::FileRequest& r = dialogs.fileRequests[0];
+    EXPECT_EQ(r.initialDir, state.programDir);
+    EXPECT_EQ(r.filter, "Klang-Dateien (*.wav)|*.wav");
+    EXPECT_EQ(c->spoken, QStringList{QString()});
+    EXPECT_EQ(c->spokenUrls, QStringList{path("klang.wav")});
+
+    waves.play(); // cancelled
+    choose(path("missing.wav"));
+    waves.play();
+    EXPECT_EQ(c->spoken.size(), 1);
+}
