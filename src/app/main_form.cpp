@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/form_context.h"
+#include "app/secondary_windows.h"
 #include "language/language_codes.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
@@ -16,14 +17,20 @@ namespace {
 const QString kAgentNotOk = QStringLiteral("Error!!! Agent is not OK!");
 }
 
-MainForm::MainForm(FormContext& context)
+MainForm::MainForm(FormContext& context, SecondaryWindows* windows, InterfaceLanguage::OpenRecordSets openRecordSets)
     : m_ctx(context)
     , m_reading(context)
     , m_parameters(context)
     , m_choice(context, m_reading)
     , m_events(context)
+    , m_language(context, std::move(openRecordSets))
+    , m_greeting(context)
+    , m_dailyPages(context)
+    , m_windows(windows)
 {
     m_ctx.timer1.setHandler([this] { m_reading.timer1Tick(); });
+    m_ctx.timer2.setHandler([this] { m_greeting.timer2Tick(); });
+    m_ctx.timerR.setHandler([this] { m_dailyPages.timerRTick(); });
     m_ctx.timer3.setHandler([this] { m_events.timer3Tick(); });
     QObject::connect(&m_ctx.agent, &AgentControl::command, &m_connections,
                      [this](const QString& name) { m_events.command(name); });
@@ -38,6 +45,7 @@ MainForm::MainForm(FormContext& context)
 void MainForm::load()
 {
     restoreCheckBox(Control::ChStand, QStringLiteral("stand"));
+    m_language.applyLanguage();
     restoreCheckBox(Control::ChcBlase, QStringLiteral("blase"));
     restoreSlider(Control::HScroll1, QStringLiteral("Brzina"));
     restoreSlider(Control::HScroll2, QStringLiteral("ton"));
@@ -61,6 +69,7 @@ void MainForm::load()
     }
     m_ctx.timer2.start();
     m_reading.enableControls();
+    m_dailyPages.atLoad();
 }
 
 // An empty flag ticks the box, any other text unticks it; a change runs the box's handler.
@@ -155,6 +164,29 @@ void MainForm::onClicked(Control c)
     case Control::FileExit:
         m_ctx.view.closeWindow();
         break;
+    case Control::MnuDeut:
+    case Control::MnuEngl:
+    case Control::MnuEsp:
+    case Control::MnuItal:
+        m_language.languageItemClicked(c);
+        break;
+    case Control::Andere:
+        m_language.andereClicked();
+        break;
+    case Control::Yes:
+        m_greeting.yesClicked();
+        break;
+    case Control::No:
+        m_greeting.noClicked();
+        break;
+    case Control::MnuSpch:
+        if (m_windows)
+            m_windows->openEngineWindow();
+        break;
+    case Control::HelpMenu:
+        if (m_windows)
+            m_windows->openHelpWindow();
+        break;
     default:
         break;
     }
@@ -221,6 +253,10 @@ void MainForm::onUnload()
 {
     m_ctx.current = nullptr;
     m_ctx.agent.unload(kCharacterId);
+    if (m_windows) {
+        m_windows->closeEngineWindow();
+        m_windows->closeHelpWindow();
+    }
     SettingsStore& s = m_ctx.settings;
     if (m_ctx.view.value(Control::ChStand) == 1) {
         s.setValue(QStringLiteral("stand"), QString());

@@ -3,8 +3,6 @@
 // Interim components until the character and speech engines join the program: the window
 // and its logic run, nothing is drawn or spoken.
 #include "platform/agent.h"
-#include "platform/autostart.h"
-#include "platform/browser.h"
 #include "platform/proverb_database.h"
 #include "platform/clipboard.h"
 #include "platform/speech_control.h"
@@ -89,17 +87,4 @@ public:
     void close() override {}
     bool isOpen() const override { return false; }
     std::optional<QStringList> texts(Table, int) const override { return std::nullopt; }
-};
-
-class StandInAutostart : public Autostart
-{
-public:
-    bool setRunEntry(const QString&, const QString&) override { return false; }
-    bool deleteRunEntry(const QString&) override { return false; }
-};
-
-class StandInBrowser : public Browser
-{
-public:
-    bool open(const QString&) override { return false; }
 };
