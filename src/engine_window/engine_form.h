@@ -4,7 +4,7 @@
 #include "engine_window/engine_window.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QSlider;
 
 // The speech engine window FrmEngine ("Configuration"): widgets only, the behaviour is
 // EngineWindow's. It deletes itself when closed.
-class EngineForm : public QWidget, public EngineView
+class EngineForm : public QDialog, public EngineView
 {
     Q_OBJECT
 public:

@@ -84,6 +84,8 @@ QPushButton* pictureButton(Picture which, const QString& name, QWidget* parent)
     b->setIcon(picture(which, parent->palette().color(QPalette::Highlight)));
     b->setIconSize(QSize(32, 32));
     b->setAccessibleName(name);
+    // Enter must not send the user to a web page.
+    b->setAutoDefault(false);
     return b;
 }
 

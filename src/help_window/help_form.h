@@ -4,7 +4,7 @@
 #include "help_window/help_window.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class QTextBrowser;
 
 // The help window hilfe ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
 // itself when closed.
-class HelpForm : public QWidget, public HelpView
+class HelpForm : public QDialog, public HelpView
 {
     Q_OBJECT
 public:
