@@ -2,11 +2,13 @@
 #include "platform/real/xdg_autostart.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QProcess>
-#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,7 +150,8 @@ TEST(XdgAutostart, GioLaunchesTheProgramInAFolderWithSpacesAndQuotes)
     const QString script = folder + "/lexorama";
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\necho \"$0\" > '%1'\n").arg(marker).toUtf8());
+    // Written aside and renamed, so the marker appears complete.
+    f.write(QStringLiteral("#!/bin/sh\necho \"$0\" > '%1.part' && mv '%1.part' '%1'\n").arg(marker).toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 
@@ -158,8 +161,16 @@ TEST(XdgAutostart, GioLaunchesTheProgramInAFolderWithSpacesAndQuotes)
     launch.start(gio, {"launch", dir.filePath("autostart/Lexorama.desktop")});
     ASSERT_TRUE(launch.waitForFinished(10000));
     EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
-    for (int i = 0; i < 200 && !QFile::exists(marker); ++i)
-        QThread::msleep(10);
+    // The launcher returns once the program is spawned; wait for the marker it leaves.
+    QFileSystemWatcher watcher({dir.path()});
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (QFile::exists(marker))
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!QFile::exists(marker))
+        loop.exec();
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly)) << "the program did not start";
     EXPECT_EQ(QString::fromUtf8(started.readAll()).trimmed(), script);
