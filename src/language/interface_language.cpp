@@ -47,11 +47,6 @@ void InterfaceLanguage::applyLanguage()
         m_openRecordSets(m_ctx.state.languageIndex);
 }
 
-bool InterfaceLanguage::isLanguageItem(Control c)
-{
-    return !codeForItem(c).isEmpty();
-}
-
 void InterfaceLanguage::languageItemClicked(Control item)
 {
     const QString code = codeForItem(item);

@@ -22,7 +22,6 @@ public:
     // An unknown code changes no caption, but the record sets are opened again all the same.
     void applyLanguage();
 
-    static bool isLanguageItem(Control c);
     // MnuDeut, MnuEngl, MnuEsp or MnuItal.
     void languageItemClicked(Control item);
     // The further speech language: Russian for the character and the text box, while the
