@@ -42,7 +42,7 @@ EngineForm::EngineForm(SpeechControl& own, SpeechControl& main, ProgramState& st
     auto* heading = new QLabel(QStringLiteral("Speech engines"), this);
     layout->addWidget(heading);
     m_engines = new QListWidget(this);
-    m_engines->setAccessibleName(QStringLiteral("VoiceCount"));
+    m_engines->setAccessibleName(heading->text());
     heading->setBuddy(m_engines);
     layout->addWidget(m_engines, 1);
 
@@ -70,7 +70,7 @@ EngineForm::EngineForm(SpeechControl& own, SpeechControl& main, ProgramState& st
 
     auto* row = new QHBoxLayout;
     m_testText = new QLineEdit(QStringLiteral("Test"), this);
-    m_testText->setAccessibleName(QStringLiteral("tt"));
+    m_testText->setAccessibleName(QStringLiteral("Test"));
     auto* command3 = new QPushButton(QStringLiteral("Command3"), this);
     row->addWidget(m_testText, 1);
     row->addWidget(command3);

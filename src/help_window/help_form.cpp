@@ -107,9 +107,10 @@ HelpForm::HelpForm(FormContext& context)
     layout->addWidget(m_title);
 
     auto* row = new QHBoxLayout;
-    m_author = pictureButton(Picture::Mail, QStringLiteral("Command1"), this);
-    auto* home = pictureButton(Picture::Home, QStringLiteral("Command2"), this);
-    auto* download = pictureButton(Picture::Download, QStringLiteral("Command3"), this);
+    // Named for screen readers; the mail button takes its tool tip's words once a language is set.
+    m_author = pictureButton(Picture::Mail, QStringLiteral("Mail"), this);
+    auto* home = pictureButton(Picture::Home, QStringLiteral("Lexorama"), this);
+    auto* download = pictureButton(Picture::Download, QStringLiteral("Download"), this);
     home->setToolTip(QStringLiteral("Lexorama"));
     m_download = new QLabel(QStringLiteral("Download: additional components"), this);
     m_download->setWordWrap(true);
@@ -167,6 +168,7 @@ void HelpForm::setNjemTextVisible(NjemText text, bool visible)
 void HelpForm::setAuthorToolTip(const QString& text)
 {
     m_author->setToolTip(text);
+    m_author->setAccessibleName(text);
 }
 
 void HelpForm::setTitleCaption(const QString& text)

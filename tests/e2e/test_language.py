@@ -112,7 +112,8 @@ try:
         assert len(helps) == 1 and 'Extras → Grabar' in text(helps[0]), [text(t)[:40] for t in helps]
         screenshot(os.path.join(shots, 'lexorama-help.png'))
         before = len(opened())
-        do_action(find(info, 'push button', 'Command3'), 'Press')
+        find(info, 'push button', 'Manda una mail al autor del programa!')
+        do_action(find(info, 'push button', 'Download'), 'Press')
         wait_for(lambda: len(opened()) == before + 1, 5, 'characters page')
         assert opened()[-1].endswith('/pages/es/characters.html'), opened()
 
