@@ -5,7 +5,10 @@
 struct FormContext;
 
 // Addresses of the pages the program opens in the browser. A deployment names them in
-// lexorama.ini; otherwise our own pages in the program folder serve, in the interface language.
+// lexorama.ini, section [Deployment]; otherwise our own pages in the program folder serve, in the
+// interface language. Keys: DailyPage1, DailyPage2 (the daily pages); AuthorPageEnglish,
+// AuthorPageGerman, AuthorPageSpanish, AuthorPageItalian, HomePageEnglish (English and Italian),
+// HomePageGerman, HomePageSpanish, CharactersPage (the help window's buttons).
 namespace language {
 
 // "de", "en", "es" or "it" for the four interface languages; "en" for any other code.
