@@ -2,19 +2,42 @@
 #include "app/form_context.h"
 #include "app/main_form.h"
 #include "app/main_window.h"
+#include "app/secondary_windows.h"
 #include "app/startup.h"
 #include "app/stand_ins.h"
+#include "engine_window/engine_form.h"
+#include "help_window/help_form.h"
+#include "platform/real/desktop_browser.h"
 #include "platform/real/qt_clipboard.h"
 #include "platform/real/qt_dialogs.h"
 #include "platform/real/qt_settings_store.h"
 #include "platform/real/qt_timer.h"
 #include "platform/real/sqlcipher_proverb_database.h"
 #include "platform/real/system_clock.h"
+#include "platform/real/xdg_autostart.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdlib>
 #include <random>
+
+namespace {
+
+class QtSecondaryWindows : public SecondaryWindows
+{
+public:
+    QtSecondaryWindows(EngineWindowHost& engine, HelpWindowHost& help) : m_engine(engine), m_help(help) {}
+    void openEngineWindow() override { m_engine.open(); }
+    void openHelpWindow() override { m_help.open(); }
+    void closeEngineWindow() override { m_engine.close(); }
+    void closeHelpWindow() override { m_help.close(); }
+
+private:
+    EngineWindowHost& m_engine;
+    HelpWindowHost& m_help;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,6 +64,8 @@ int main(int argc, char** argv)
     SystemClock clock;
     StandInAgentControl agent;
     StandInSpeechControl speech;
+    // The speech engine window tries voices on a control of its own.
+    StandInSpeechControl engineSpeech;
     QtClipboard clipboard;
     QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
     std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
@@ -49,14 +74,17 @@ int main(int argc, char** argv)
     MainWindow window;
     dialogs.setParent(&window);
     SqlcipherProverbDatabase database;
-    StandInAutostart autostart;
-    StandInBrowser browser;
+    XdgAutostart autostart;
+    DesktopBrowser browser;
     FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
                         [&](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [&] { return uniform(generator); },
                         [](int code) { std::_Exit(code); },
                         timer1, timer2, timer3, timerR};
-    MainForm form(context);
+    EngineWindowHost engineWindow(engineSpeech, speech, state);
+    HelpWindowHost helpWindow(context);
+    QtSecondaryWindows windows(engineWindow, helpWindow);
+    MainForm form(context, &windows);
     window.setEvents(&form);
     form.load();
     window.show();

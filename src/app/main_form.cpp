@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/form_context.h"
+#include "app/secondary_windows.h"
 #include "language/language_codes.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
@@ -16,7 +17,7 @@ namespace {
 const QString kAgentNotOk = QStringLiteral("Error!!! Agent is not OK!");
 }
 
-MainForm::MainForm(FormContext& context)
+MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
     : m_ctx(context)
     , m_reading(context)
     , m_parameters(context)
@@ -26,8 +27,14 @@ MainForm::MainForm(FormContext& context)
     , m_textFiles(context, m_reading)
     , m_proverbs(context, m_reading)
     , m_waveFiles(context)
+    , m_language(context, [this](std::uint8_t index) { m_proverbs.reopen(index); })
+    , m_greeting(context)
+    , m_dailyPages(context)
+    , m_windows(windows)
 {
     m_ctx.timer1.setHandler([this] { m_reading.timer1Tick(); });
+    m_ctx.timer2.setHandler([this] { m_greeting.timer2Tick(); });
+    m_ctx.timerR.setHandler([this] { m_dailyPages.timerRTick(); });
     m_ctx.timer3.setHandler([this] { m_events.timer3Tick(); });
     QObject::connect(&m_ctx.agent, &AgentControl::command, &m_connections,
                      [this](const QString& name) { m_events.command(name); });
@@ -43,8 +50,7 @@ void MainForm::load()
 {
     m_proverbs.openDatabase();
     restoreCheckBox(Control::ChStand, QStringLiteral("stand"));
-    // TODO: the language application takes this over; it opens the sets of every language it applies.
-    m_proverbs.reopen(m_ctx.state.languageIndex);
+    m_language.applyLanguage();
     restoreCheckBox(Control::ChcBlase, QStringLiteral("blase"));
     restoreSlider(Control::HScroll1, QStringLiteral("Brzina"));
     restoreSlider(Control::HScroll2, QStringLiteral("ton"));
@@ -69,6 +75,7 @@ void MainForm::load()
     m_ctx.timer2.start();
     m_reading.enableControls();
     m_clipboard.installWatch();
+    m_dailyPages.atLoad();
 }
 
 // An empty flag ticks the box, any other text unticks it; a change runs the box's handler.
@@ -192,6 +199,30 @@ void MainForm::onClicked(Control c)
         break;
     case Control::Klang:
         m_waveFiles.play();
+
+        break;
+    case Control::MnuDeut:
+    case Control::MnuEngl:
+    case Control::MnuEsp:
+    case Control::MnuItal:
+        m_language.languageItemClicked(c);
+        break;
+    case Control::Andere:
+        m_language.andereClicked();
+        break;
+    case Control::Yes:
+        m_greeting.yesClicked();
+        break;
+    case Control::No:
+        m_greeting.noClicked();
+        break;
+    case Control::MnuSpch:
+        if (m_windows)
+            m_windows->openEngineWindow();
+        break;
+    case Control::HelpMenu:
+        if (m_windows)
+            m_windows->openHelpWindow();
         break;
     default:
         break;
@@ -264,6 +295,10 @@ void MainForm::onUnload()
     m_proverbs.closeDatabase();
     m_ctx.current = nullptr;
     m_ctx.agent.unload(kCharacterId);
+    if (m_windows) {
+        m_windows->closeEngineWindow();
+        m_windows->closeHelpWindow();
+    }
     SettingsStore& s = m_ctx.settings;
     if (m_ctx.view.value(Control::ChStand) == 1) {
         s.setValue(QStringLiteral("stand"), QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window_events.h"
+#include "language/interface_language.h"
 #include "reading/agent_events.h"
 #include "reading/character_choice.h"
 #include "reading/reading_commands.h"
@@ -9,9 +10,12 @@
 #include "sources/proverb_sets.h"
 #include "sources/text_files.h"
 #include "sources/wave_files.h"
+#include "startup_extras/daily_pages.h"
+#include "startup_extras/greeting.h"
 
 #include <QObject>
 
+class SecondaryWindows;
 struct FormContext;
 
 // The logic of the main window: its load, unload and resize, and the dispatch of every
@@ -19,7 +23,8 @@ struct FormContext;
 class MainForm : public MainWindowEvents
 {
 public:
-    explicit MainForm(FormContext& context);
+    // Without secondary windows the speech engine and Info items do nothing.
+    explicit MainForm(FormContext& context, SecondaryWindows* windows = nullptr);
 
     // Runs once, before the window is first shown. When the character cannot be loaded it
     // has shown the message and called the context's abort.
@@ -55,6 +60,10 @@ private:
     TextFiles m_textFiles;
     ProverbSets m_proverbs;
     WaveFiles m_waveFiles;
+    InterfaceLanguage m_language;
+    Greeting m_greeting;
+    DailyPages m_dailyPages;
+    SecondaryWindows* m_windows;
     // Context of the connections to the components' signals: they end with the form.
     QObject m_connections;
 };

@@ -3,8 +3,6 @@
 // Interim components until the character and speech engines join the program: the window
 // and its logic run, nothing is drawn or spoken.
 #include "platform/agent.h"
-#include "platform/autostart.h"
-#include "platform/browser.h"
 #include "platform/speech_control.h"
 
 #include <QFileInfo>
@@ -70,17 +68,4 @@ public:
     void setOutputWaveFile(const QString&) override {}
     void reset() override {}
     void speak(const QString&) override {}
-};
-
-class StandInAutostart : public Autostart
-{
-public:
-    bool setRunEntry(const QString&, const QString&) override { return false; }
-    bool deleteRunEntry(const QString&) override { return false; }
-};
-
-class StandInBrowser : public Browser
-{
-public:
-    bool open(const QString&) override { return false; }
 };

@@ -17,7 +17,8 @@ try:
         assert win.name.startswith('Lexorama: '), win.name
 
     def captions():
-        for cap in ('&Lies!', '&Warte mal!', '&Tue was!', "Bewe&g' dich!"):
+        # A new user gets the default language, English.
+        for cap in ('&Read!', '&Stop!', '&Animate!', 'Move!'):
             button(win, cap)
         for role, name in (('menu item', 'Extras'), ('menu item', 'Info')):
             find(win, role, name)
@@ -32,7 +33,7 @@ try:
         assert settings_of(home)['app_pfad'] == os.path.dirname(os.path.abspath(program))
 
     check('window title', title)
-    check('built-in captions', captions)
+    check('captions of the default language', captions)
     check('every control has an accessible name', accessible_names)
     check('first start writes the program folder', first_start_settings)
     screenshot(os.path.join(shots, 'lexorama-start.png'))

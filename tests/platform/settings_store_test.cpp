@@ -20,6 +20,10 @@ void checkContract(SettingsStore& store)
     EXPECT_EQ(store.value("jezik"), "&H0C0A");
     store.setValue("poruka", "Grüß dich | Ñandú, привет");
     EXPECT_EQ(store.value("poruka"), "Grüß dich | Ñandú, привет");
+    const QString tricky = "  Grüß; \"dich\" C:\\Pfad\n[Optionen]\nx=1  ";
+    store.setValue("poruka", tricky);
+    EXPECT_EQ(store.value("poruka"), tricky);
+    EXPECT_EQ(store.value("x"), QString()) << "a value cannot smuggle in a key";
     store.setValue("blase", "");
     EXPECT_EQ(store.value("blase"), QString());
     store.remove("pfad");
@@ -79,6 +83,19 @@ TEST(SettingsStore, SeesWritesOfAnotherRunningCopy)
     QtSettingsStore other(path);
     other.setValue("ton", "100");
     EXPECT_EQ(store.value("ton"), "100");
+}
+
+TEST(SettingsStore, KeepsWhatItDoesNotKnow)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.filePath("Lexorama.ini"), "; hand-written note\n[Other]\npfad=elsewhere\n\n[Optionen]\nton=100\n");
+    QtSettingsStore store(path);
+    EXPECT_EQ(store.value("pfad"), QString());
+    store.setValue("pfad", "/chars/Genie.acs");
+    store.remove("ton");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), "; hand-written note\n[Other]\npfad=elsewhere\n\n[Optionen]\npfad=/chars/Genie.acs\n");
 }
 
 TEST(SettingsStore, DamagedOrUnreadableStoreNeverStopsTheProgram)

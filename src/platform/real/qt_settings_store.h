@@ -4,7 +4,7 @@
 
 // The store as an INI file in the user's configuration folder
 // ($XDG_CONFIG_HOME/Lexorama/Lexorama.ini), section "Optionen".
-// Every operation opens the file afresh, so a write by another running copy is seen at once.
+// Every operation reads the file afresh, so a write by another running copy is seen at once.
 class QtSettingsStore : public SettingsStore
 {
 public:
@@ -18,7 +18,7 @@ public:
     QString filePath() const { return m_path; }
 
 private:
-    bool prepareForWrite();
+    void update(const QString& key, const QString& value, bool removing);
 
     QString m_path;
 };

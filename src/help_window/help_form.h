@@ -1,0 +1,59 @@
+#pragma once
+
+#include "help_window/help_view.h"
+#include "help_window/help_window.h"
+
+#include <QPointer>
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+// The help window hilfe ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
+// itself when closed.
+class HelpForm : public QDialog, public HelpView
+{
+    Q_OBJECT
+public:
+    explicit HelpForm(FormContext& context);
+
+    HelpWindow& logic() { return m_logic; }
+
+    void movePanel(Panel panel, int leftTwips) override;
+    void setNjemTextVisible(NjemText text, bool visible) override;
+    void setAuthorToolTip(const QString& text) override;
+    void setTitleCaption(const QString& text) override;
+    void setDownloadCaption(const QString& text) override;
+
+private:
+    QWidget* panel(Panel p) const;
+
+    QLabel* m_title = nullptr;
+    QLabel* m_download = nullptr;
+    QPushButton* m_author = nullptr;
+    QWidget* m_njem = nullptr;
+    QWidget* m_engl = nullptr;
+    QWidget* m_espan = nullptr;
+    QTextBrowser* m_text1 = nullptr;
+    QTextBrowser* m_text4 = nullptr;
+    HelpWindow m_logic;
+};
+
+// Opens the help window without owner or modality, or brings it forward, and then puts it
+// into the current interface language.
+class HelpWindowHost
+{
+public:
+    explicit HelpWindowHost(FormContext& context) : m_ctx(context) {}
+    ~HelpWindowHost();
+
+    void open();
+    // Nothing when the window is not open.
+    void close();
+    bool isOpen() const { return !m_form.isNull(); }
+
+private:
+    FormContext& m_ctx;
+    QPointer<HelpForm> m_form;
+};

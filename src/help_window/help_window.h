@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class HelpView;
+struct FormContext;
+
+// The help window's logic: help text, tool tip and download hint in the interface language,
+// and three buttons that open pages in the browser (the author, the program's home page, where
+// to find characters).
+class HelpWindow
+{
+public:
+    HelpWindow(HelpView& view, FormContext& context);
+
+    // Once per creation: the download hint and the title with the program's version.
+    void load();
+    // Every time the Info item opens or raises the window: the panel, text and tool tip of the
+    // current language. Any other code leaves the window as it is.
+    void applyLanguage();
+    void command1Clicked();
+    void command2Clicked();
+    void command3Clicked();
+
+    // "Lexorama, 1.3.0" from the application's name and version.
+    static QString titleAndVersion(const QString& name, const QString& version);
+
+private:
+    void open(const QString& key, const QString& page);
+
+    HelpView& m_view;
+    FormContext& m_ctx;
+};

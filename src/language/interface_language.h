@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/main_view.h"
+
+#include <cstdint>
+#include <functional>
+
+struct FormContext;
+
+// The interface language of the main window: writes every caption of the current language
+// and switches languages from the Language menu, remembering the choice in "jezik".
+class InterfaceLanguage
+{
+public:
+    // Opens the proverb and tongue-twister record sets of a language index; provided by the
+    // proverbs module. Without it the language switch leaves the records alone.
+    using OpenRecordSets = std::function<void(std::uint8_t languageIndex)>;
+
+    explicit InterfaceLanguage(FormContext& context, OpenRecordSets openRecordSets = {});
+
+    // Captions, title, messages and language index of the current code, then the record sets.
+    // An unknown code changes no caption, but the record sets are opened again all the same.
+    void applyLanguage();
+
+    // MnuDeut, MnuEngl, MnuEsp or MnuItal.
+    void languageItemClicked(Control item);
+    // The further speech language: Russian for the character and the text box, while the
+    // captions stay in the current language.
+    void andereClicked();
+
+private:
+    void selectLanguage(const QString& code);
+
+    FormContext& m_ctx;
+    OpenRecordSets m_openRecordSets;
+};

@@ -1,0 +1,35 @@
+#include "startup_extras/daily_pages.h"
+
+#include "app/form_context.h"
+#include "language/local_pages.h"
+#include "platform/browser.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "platform/timer.h"
+
+namespace {
+const QString kLastDayKey = QStringLiteral("browser");
+}
+
+void DailyPages::atLoad()
+{
+    const QString today = m_ctx.clock.todayText();
+    if (m_ctx.settings.value(kLastDayKey) == today)
+        return;
+    // Stored before the attempt: a browser that fails is not tried again the same day.
+    m_ctx.settings.setValue(kLastDayKey, today);
+    open("DailyPage1", "tip.html");
+    m_ctx.timerR.start();
+}
+
+void DailyPages::timerRTick()
+{
+    open("DailyPage2", "news.html");
+    m_ctx.timerR.stop();
+}
+
+void DailyPages::open(const char* key, const char* page)
+{
+    // A browser that cannot be started is no concern of the reader.
+    m_ctx.browser.open(language::pageAddress(m_ctx, QString::fromLatin1(key), QString::fromLatin1(page)));
+}

@@ -1,0 +1,213 @@
+#include "app/main_form.h"
+#include "common/form_fixture.h"
+#include "common/test_support.h"
+#include "language/interface_language.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The strings each language must show, by control: English, German, Spanish, Italian.
+struct Expected {
+    Control control;
+    std::array<const char*, 4> text;
+};
+const Expected kExpected[] = {
+    {Control::Frame6, {"Recording...", "Aufnahme...", "Se graba...", "Si ricorda..."}},
+    {Control::MnuImmer, {"Speaks automatically at clipboard change", "Programm reagiert automatisch auf Änderung der Zwischenablage", "Programa habla automaticamente cuando se cambia portapapeles", "Programma reagische automaticamente cuando se cambia Windows-clipboard"}},
+    {Control::MnuJaimmer, {"Yes", "Ja", "Sí", "Sí"}},
+    {Control::MnuNeinimmer, {"No", "Nein", "No", "No"}},
+    {Control::Window, {"Lexorama: English", "Lexorama: Deutsch", "Lexorama: Español", "Lexorama: Italiano"}},
+    {Control::Klang, {"Speak wave!", "Sprich Klang!", "Habla sonido!", "Parla suono!"}},
+    {Control::Clipb, {"Read clipboard", "Lies Zwischenabl.", "Leye portapapeles", "Legge clipboard"}},
+    {Control::CmdBrech, {"Tongue Twisters", "Zungenbrecher", "Trabalenguas", "Scioglilingua"}},
+    {Control::CmdProverb, {"Proverbs", "Sprichwörter", "Proverbios", "Proverbi"}},
+    {Control::MnuZvuk, {"Record", "Aufnehmen", "Grabar", "Registrare"}},
+    {Control::ChStand, {"Default", "Standard", "Estandarde", "Standard"}},
+    {Control::MnuText, {"&Text", "&Text", "&Texto", "&Testo"}},
+    {Control::MnuOpenT, {"Open", "Öffnen", "Abrír", "Aprire"}},
+    {Control::MnuTextSav, {"Save", "Speichern", "Guardar", "Spostare"}},
+    {Control::MnuAuto, {"Message at windows start", "Gruß beim Windows-Start", "Mensaje al iniciar Windows", "Messaggio al iniziare Windows"}},
+    {Control::Yes, {"Set active", "Aktivieren", "Activar", "Attivare"}},
+    {Control::No, {"Remove", "Deaktivieren", "Remover", "Disattivare"}},
+    {Control::Command2, {"Insert", "Einfügen", "Traer", "Incollare"}},
+    {Control::Fileopen, {"find other &characters...", "&Andere Figur suchen...", "Busca otros muñequitos", "Cerca altri personaggi"}},
+    {Control::FileExit, {"&Exit", "&Beenden", "&Salír", "&Uscire"}},
+    {Control::MnuJezik, {"&Language", "&Sprache", "&Lengua", "&Lingua"}},
+    {Control::MnuDeut, {"German", "De&utsch", "Aleman", "Tedesco"}},
+    {Control::MnuEngl, {"&English", "&Englisch", "&Ingles", "&Inglese"}},
+    {Control::MnuEsp, {"Spanish", "Spanisch", "Español", "Spagnolo"}},
+    {Control::MnuItal, {"Italian", "Italienisch", "Italiano", "Italiano"}},
+    {Control::TextFrame, {"Text", "Texteingabe", "Texto", "Testo"}},
+    {Control::ChcBlase, {"Display &word balloon", "Sprechblase anzeigen", "Muestra globo del discurso", "Mostra aerostato di parola"}},
+    {Control::Brzi, {"Speed", "Geschwindigkeit", "Velocidad", "Velocità"}},
+    {Control::Visi, {"Pitch", "Stimmhöhe", "Tono", "Tono"}},
+    {Control::Glas, {"Volume", "Lautstärke", "Volumen", "Volumen"}},
+    {Control::Read, {"&Read!", "&Lies!", "&Lee!", "&Legge!"}},
+    {Control::Stop, {"&Stop!", "&Warte mal!", "&¡Para!", "&Interrompere!"}},
+    {Control::Animate, {"&Animate!", "&Tue was!", "&Haz algo!", "&Faccia qualcosa!"}},
+    {Control::Move, {"Move!", "Bewe&g' dich!", "¡Mueve te!", "¡Muovete!"}},
+};
+
+struct LanguageCase {
+    const char* code;
+    int column;
+    std::uint8_t index;
+    const char* finished;
+    const char* overwrite;
+};
+const LanguageCase kLanguages[] = {
+    {"&H409", 0, 3, "Finished!", "There is a file with the same name! Overwrite?"},
+    {"&H407", 1, 1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?"},
+    {"&H0C0A", 2, 2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?"},
+    {"&H0410", 3, 4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?"},
+};
+
+struct InterfaceLanguageTest : ::testing::Test, FormFixture {
+    std::vector<int> openedFor;
+    InterfaceLanguage language{context, [this](std::uint8_t index) { openedFor.push_back(index); }};
+
+    void expectLanguage(const LanguageCase& k)
+    {
+        SCOPED_TRACE(k.code);
+        EXPECT_EQ(state.languageIndex, k.index);
+        EXPECT_EQ(state.finishedText, QString::fromUtf8(k.finished));
+        EXPECT_EQ(state.overwritePrompt, QString::fromUtf8(k.overwrite));
+        for (const Expected& e : kExpected)
+            EXPECT_EQ(view.caption(e.control), QString::fromUtf8(e.text[std::size_t(k.column)]))
+                << "control " << int(e.control);
+    }
+};
+
+} // namespace
+
+TEST_F(InterfaceLanguageTest, EveryRowOfEachLanguageIsWrittenExactly)
+{
+    ASSERT_EQ(std::size(kExpected), 34u) << "the title and 33 captions";
+    for (const LanguageCase& k : kLanguages) {
+        view.captions.clear();
+        state.languageCode = k.code;
+        language.applyLanguage();
+        expectLanguage(k);
+        EXPECT_EQ(view.captions.size(), 34) << "nothing beyond the table";
+    }
+}
+
+TEST_F(InterfaceLanguageTest, SwitchingBackAndForthRestoresEveryRow)
+{
+    const Control items[] = {Control::MnuEngl, Control::MnuDeut, Control::MnuEsp, Control::MnuItal};
+    const int order[] = {0, 2, 0, 1, 3, 1, 2, 3, 0};
+    for (int i : order) {
+        language.languageItemClicked(items[i]);
+        expectLanguage(kLanguages[i]);
+    }
+}
+
+TEST_F(InterfaceLanguageTest, UnknownCodeChangesNothingButReopensTheRecords)
+{
+    state.languageCode = "&H409";
+    language.applyLanguage();
+    const auto captions = view.captions;
+    for (const char* code : {"&H0419", "&h409", "&H00409", ""}) {
+        SCOPED_TRACE(code);
+        state.languageCode = code;
+        language.applyLanguage();
+        EXPECT_EQ(view.captions, captions);
+        EXPECT_EQ(state.languageIndex, 3);
+        EXPECT_EQ(state.finishedText, "Finished!");
+    }
+    EXPECT_EQ(openedFor, std::vector<int>(5, 3)) << "the records follow every apply";
+
+    FormFixture fresh;
+    fresh.state.languageCode = "&H0419";
+    fresh.state.languageIndex = 0;
+    std::vector<int> opened;
+    InterfaceLanguage other(fresh.context, [&](std::uint8_t index) { opened.push_back(index); });
+    other.applyLanguage();
+    EXPECT_TRUE(fresh.view.captions.isEmpty()) << "the built-in captions stay";
+    EXPECT_EQ(fresh.state.finishedText, QString());
+    EXPECT_EQ(opened, std::vector<int>{0});
+}
+
+TEST_F(InterfaceLanguageTest, MenuItemStoresTheCodeAndTellsTheCharacter)
+{
+    agent.load(kCharacterId, state.characterPath);
+    context.current = character();
+    const struct {
+        Control item;
+        const char* code;
+        std::uint32_t id;
+        std::uint8_t index;
+    } cases[] = {
+        {Control::MnuDeut, "&H407", 1031, 1},
+        {Control::MnuEngl, "&H409", 1033, 3},
+        {Control::MnuEsp, "&H0C0A", 3082, 2},
+        {Control::MnuItal, "&H0410", 1040, 4},
+        {Control::MnuItal, "&H0410", 1040, 4}, // the active one again: the same writes
+    };
+    std::vector<std::uint32_t> ids;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.code);
+        language.languageItemClicked(k.item);
+        ids.push_back(k.id);
+        EXPECT_EQ(state.languageCode, k.code);
+        EXPECT_EQ(settings.values.value("jezik"), k.code);
+        EXPECT_EQ(character()->languageIds, ids);
+        EXPECT_EQ(openedFor.back(), k.index);
+    }
+    EXPECT_EQ(settings.writes.count("jezik"), 5);
+}
+
+TEST_F(InterfaceLanguageTest, TextAndSlidersSurviveASwitch)
+{
+    view.setText("Guten Tag");
+    view.values[Control::HScroll1] = 200;
+    view.enabled[Control::Read] = false;
+    language.languageItemClicked(Control::MnuEsp);
+    EXPECT_EQ(view.text(), "Guten Tag");
+    EXPECT_EQ(view.value(Control::HScroll1), 200);
+    EXPECT_FALSE(view.isEnabled(Control::Read));
+}
+
+TEST_F(InterfaceLanguageTest, FurtherLanguageKeepsCaptionsAndSwitchesSpeech)
+{
+    agent.load(kCharacterId, state.characterPath);
+    context.current = character();
+    state.languageCode = "&H407";
+    language.andereClicked();
+    EXPECT_EQ(view.caption(Control::Window), "Lexorama: Deutsch") << "applied with the code as it was";
+    EXPECT_EQ(state.languageCode, "&H0419");
+    EXPECT_EQ(state.languageIndex, 1);
+    EXPECT_EQ(character()->languageIds, std::vector<std::uint32_t>{1049});
+    EXPECT_EQ(settings.values.value("jezik"), "&H0419");
+    EXPECT_TRUE(view.cyrillic);
+}
+
+TEST_F(InterfaceLanguageTest, MenuWorksWithoutACharacter)
+{
+    context.current = nullptr;
+    language.languageItemClicked(Control::MnuDeut);
+    language.andereClicked();
+    EXPECT_EQ(settings.values.value("jezik"), "&H0419");
+}
+
+TEST(MainFormLanguage, LoadAppliesTheStoredLanguageAndTheMenuSwitchesIt)
+{
+    FormFixture f;
+    f.state.languageCode = "&H0C0A";
+    f.state.languageIndex = 2;
+    f.database.rows[{ProverbDatabase::Table::Proverbs, 2}] = {"Más vale tarde que nunca."};
+    f.database.rows[{ProverbDatabase::Table::Proverbs, 1}] = {"Übung macht den Meister.", "Ende gut, alles gut."};
+    MainForm form(f.context);
+    form.load();
+    EXPECT_EQ(f.view.caption(Control::Window), "Lexorama: Español");
+    EXPECT_EQ(f.view.caption(Control::Read), "&Lee!");
+    EXPECT_EQ(f.view.caption(Control::Data1), "1/1") << "the record sets of the language are open";
+    EXPECT_EQ(f.character()->languageIds, std::vector<std::uint32_t>{3082});
+
+    form.onClicked(Control::MnuDeut);
+    EXPECT_EQ(f.view.caption(Control::Window), "Lexorama: Deutsch");
+    EXPECT_EQ(f.settings.values.value("jezik"), "&H407");
+    EXPECT_EQ(f.character()->languageIds, (std::vector<std::uint32_t>{3082, 1031}));
+    EXPECT_EQ(f.view.caption(Control::Data1), "1/2");
+}

@@ -1,0 +1,79 @@
+#include "app/main_form.h"
+#include "common/form_fixture.h"
+#include "common/test_support.h"
+#include "startup_extras/daily_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DailyPagesTest : ::testing::Test, FormFixture {
+    DailyPages pages{context};
+    DailyPagesTest()
+    {
+        state.programDir = "/opt/lexorama";
+        state.languageCode = "&H407";
+        timerR.setHandler([this] { pages.timerRTick(); });
+    }
+};
+
+} // namespace
+
+TEST_F(DailyPagesTest, FirstStartOfTheDayOpensBothPagesSecondStartNothing)
+{
+    clock.today = "13.12.26";
+    pages.atLoad();
+    EXPECT_EQ(settings.values.value("browser"), "13.12.26");
+    EXPECT_EQ(browser.opened, QStringList{"file:///opt/lexorama/pages/de/tip.html"});
+    ASSERT_TRUE(timerR.active);
+    timerR.tick();
+    EXPECT_EQ(browser.opened.last(), "file:///opt/lexorama/pages/de/news.html");
+    EXPECT_FALSE(timerR.active);
+
+    DailyPages again(context);
+    again.atLoad();
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_FALSE(timerR.active);
+
+    clock.today = "14.12.26";
+    again.atLoad();
+    EXPECT_EQ(browser.opened.size(), 3);
+    EXPECT_TRUE(timerR.active);
+}
+
+TEST_F(DailyPagesTest, DatesCompareAsText)
+{
+    settings.values["browser"] = "13.12.2026";
+    clock.today = "13.12.26";
+    pages.atLoad();
+    EXPECT_EQ(browser.opened.size(), 1) << "another format of the same day is another text";
+}
+
+TEST_F(DailyPagesTest, DeploymentAddressesAndABrokenBrowser)
+{
+    deployment = {{"DailyPage1", "https://example.org/tip"}, {"DailyPage2", "https://example.org/news"}};
+    browser.works = false;
+    pages.atLoad();
+    timerR.tick();
+    EXPECT_EQ(browser.opened, (QStringList{"https://example.org/tip", "https://example.org/news"}));
+    EXPECT_EQ(settings.values.value("browser"), clock.today) << "not tried again today";
+}
+
+TEST(MainFormDailyPages, LoadOpensTheFirstPageOnlyOnTheFirstStartOfADay)
+{
+    FormFixture f;
+    {
+        MainForm form(f.context);
+        form.load();
+        EXPECT_EQ(f.browser.opened.size(), 1);
+        ASSERT_TRUE(f.timerR.active);
+        f.timerR.tick();
+        EXPECT_EQ(f.browser.opened.size(), 2);
+    }
+    FormFixture g;
+    g.settings.values["browser"] = g.clock.today;
+    MainForm form(g.context);
+    form.load();
+    EXPECT_TRUE(g.browser.opened.isEmpty());
+    EXPECT_FALSE(g.timerR.active);
+}
