@@ -154,7 +154,14 @@ void CharacterActor::onFrame(const acs::Animation& animation, int frame)
 {
     m_shownAnimation = &animation;
     m_shownFrame = frame;
-    m_stage.showFrame(animation, frame, std::nullopt);
+    if (m_purpose == Purpose::SpeakingLeadIn && m_speaking && hasMouths(&animation, frame)) {
+        // The mouth moves from the first frame that can show it.
+        m_speakAnimation = &animation;
+        m_speakFrame = frame;
+        m_stage.showFrame(animation, frame, m_mouth);
+    } else {
+        m_stage.showFrame(animation, frame, std::nullopt);
+    }
     const std::uint16_t sound = animation.frames[std::size_t(frame)].sound;
     if (sound != acs::kNoSound && m_soundEffectsOn && m_soundEffectsAllowed && m_visible)
         m_stage.playSound(sound);
@@ -220,14 +227,14 @@ void CharacterActor::beginShow(bool fast)
 
 void CharacterActor::beginHide(bool fast)
 {
-    m_balloonTimer.cancel();
-    m_stage.hideBalloon();
     if (!m_visible) {
         completeRequest();
         return;
     }
     const acs::Animation* hiding = fast ? nullptr : stateAnimation("HIDING");
     if (hiding && !hiding->frames.empty()) {
+        m_balloonTimer.cancel();
+        m_stage.hideBalloon();
         playFor(Purpose::Request, *hiding);
         return;
     }
