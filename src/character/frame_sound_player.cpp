@@ -1,0 +1,51 @@
+#include "character/frame_sound_player.h"
+
+#include "character/character_log.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+
+FrameSoundPlayer::FrameSoundPlayer(const acs::Character& character)
+    : m_character(character), m_hasOutput(!QMediaDevices::audioOutputs().isEmpty())
+{
+}
+
+FrameSoundPlayer::~FrameSoundPlayer()
+{
+    stop();
+}
+
+void FrameSoundPlayer::stop()
+{
+    if (m_sink)
+        m_sink->stop();
+    m_sink.reset();
+    m_buffer.close();
+}
+
+void FrameSoundPlayer::play(int soundIndex)
+{
+    if (!m_hasOutput)
+        return;
+    const acs::Pcm* pcm = m_character.soundPcm(std::size_t(soundIndex));
+    if (!pcm || pcm->samples.empty() || pcm->channels < 1 || pcm->sampleRate <= 0) {
+        qCDebug(lcCharacter) << "frame sound" << soundIndex << "cannot be played:"
+                             << QString::fromStdString(m_character.soundError(std::size_t(soundIndex)));
+        return;
+    }
+    stop();
+    QAudioFormat format;
+    format.setSampleRate(pcm->sampleRate);
+    format.setChannelCount(pcm->channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_buffer.setData(reinterpret_cast<const char*>(pcm->samples.data()),
+                     qsizetype(pcm->samples.size() * sizeof(std::int16_t)));
+    m_buffer.open(QIODevice::ReadOnly);
+    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
+    m_sink->start(&m_buffer);
+    if (m_sink->error() != QAudio::NoError) {
+        qCDebug(lcCharacter) << "frame sound" << soundIndex << "- no audio output";
+        stop();
+    }
+}
