@@ -1,0 +1,130 @@
+#include "speech/audio_output.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcAudio, "speech.audio")
+
+namespace {
+
+// What the null output pretends to buffer, like a sound server would.
+constexpr double kNullBufferSeconds = 0.2;
+constexpr double kSinkBufferSeconds = 0.25;
+// The sound server still holds about this much when Qt counts samples as processed.
+constexpr double kServerLatencySeconds = 0.12;
+
+} // namespace
+
+bool NullAudioOutput::start(int sampleRate)
+{
+    m_rate = sampleRate;
+    m_written = 0;
+    m_played = 0;
+    m_clock.start();
+    m_lastNs = 0;
+    return sampleRate > 0;
+}
+
+std::int64_t NullAudioOutput::write(const std::int16_t*, std::int64_t count)
+{
+    const std::int64_t room = std::int64_t(playedSamples() + kNullBufferSeconds * m_rate) - m_written;
+    const std::int64_t n = std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(room, 0));
+    m_written += n;
+    return n;
+}
+
+std::int64_t NullAudioOutput::playedSamples()
+{
+    if (m_rate <= 0)
+        return 0;
+    const qint64 now = m_clock.nsecsElapsed();
+    // An underrun does not count as played: the clock only runs while there is sound.
+    m_played = std::min(double(m_written), m_played + double(now - m_lastNs) * m_rate / 1e9);
+    m_lastNs = now;
+    return std::int64_t(m_played);
+}
+
+void NullAudioOutput::stop()
+{
+    m_rate = 0;
+}
+
+QtAudioOutput::QtAudioOutput() = default;
+
+QtAudioOutput::~QtAudioOutput()
+{
+    stop();
+}
+
+bool QtAudioOutput::start(int sampleRate)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return false;
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) {
+        qCWarning(lcAudio) << "the audio output cannot play" << sampleRate << "Hz mono";
+        return false;
+    }
+    m_sink = std::make_unique<QAudioSink>(device, format);
+    m_sink->setBufferSize(qsizetype(sampleRate * kSinkBufferSeconds) * 2);
+    m_device = m_sink->start();
+    // Without a server start() fails quietly, with no state change to wait for.
+    if (!m_device || m_sink->error() != QAudio::NoError) {
+        qCWarning(lcAudio) << "the audio output did not start:" << m_sink->error();
+        m_sink.reset();
+        m_device = nullptr;
+        return false;
+    }
+    m_rate = sampleRate;
+    return true;
+}
+
+std::int64_t QtAudioOutput::write(const std::int16_t* samples, std::int64_t count)
+{
+    if (!m_device)
+        return 0;
+    const std::int64_t room = m_sink->bytesFree() / 2;
+    const std::int64_t n = std::clamp<std::int64_t>(count, 0, room);
+    if (n == 0)
+        return 0;
+    const qint64 written = m_device->write(reinterpret_cast<const char*>(samples), n * 2);
+    return written > 0 ? written / 2 : 0;
+}
+
+std::int64_t QtAudioOutput::playedSamples()
+{
+    if (!m_sink)
+        return 0;
+    const std::int64_t processed = m_sink->processedUSecs() * m_rate / 1000000;
+    return std::max<std::int64_t>(0, processed - std::int64_t(kServerLatencySeconds * m_rate));
+}
+
+void QtAudioOutput::stop()
+{
+    if (m_sink) {
+        m_sink->reset();
+        m_sink.reset();
+    }
+    m_device = nullptr;
+}
+
+bool hasAudioDevice()
+{
+    static const bool has = !QMediaDevices::defaultAudioOutput().isNull();
+    return has;
+}
+
+std::unique_ptr<AudioOutput> createDefaultAudioOutput()
+{
+    if (hasAudioDevice())
+        return std::make_unique<QtAudioOutput>();
+    return std::make_unique<NullAudioOutput>();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+
+// Where speech samples (16-bit mono) are heard. Lives on the user interface thread.
+class AudioOutput
+{
+public:
+    virtual ~AudioOutput() = default;
+    // False when there is no device to play on.
+    virtual bool start(int sampleRate) = 0;
+    // Takes as many samples as fit now; returns how many.
+    virtual std::int64_t write(const std::int16_t* samples, std::int64_t count) = 0;
+    // How much of what was written has been heard, in samples.
+    virtual std::int64_t playedSamples() = 0;
+    // Silence the output at once; what was written and not yet heard is dropped.
+    virtual void stop() = 0;
+};
+
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+
+// Plays nothing but keeps real-time pace, so that words and mouth still move as if heard:
+// for machines without a sound server and for switched-off speech.
+class NullAudioOutput : public AudioOutput
+{
+public:
+    bool start(int sampleRate) override;
+    std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
+    std::int64_t playedSamples() override;
+    void stop() override;
+
+private:
+    int m_rate = 0;
+    std::int64_t m_written = 0;
+    double m_played = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+};
+
+// The desktop's sound server through Qt Multimedia.
+class QtAudioOutput : public AudioOutput
+{
+public:
+    QtAudioOutput();
+    ~QtAudioOutput() override;
+
+    bool start(int sampleRate) override;
+    std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
+    std::int64_t playedSamples() override;
+    void stop() override;
+
+private:
+    std::unique_ptr<QAudioSink> m_sink;
+    QIODevice* m_device = nullptr;  // owned by m_sink
+    int m_rate = 0;
+};
+
+// Qt Multimedia when the desktop has an audio output, otherwise the null output.
+// Qt 6.4 fixes the device list at start-up, so this is decided once per process.
+std::unique_ptr<AudioOutput> createDefaultAudioOutput();
+bool hasAudioDevice();

@@ -1,0 +1,129 @@
+#include "speech/engine_character_voice.h"
+
+#include "speech/speech_tags.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcCharacterVoice, "speech.character")
+
+namespace {
+
+constexpr double kNaturalWordsPerMinute = 175;
+constexpr int kLevelsPerSecond = 20;
+
+} // namespace
+
+float soundLevel(const std::int16_t* samples, std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    const double rms = std::sqrt(sum / double(count)) / 32768.0;
+    // Speech at a normal level has an RMS of about 0.1: that opens the mouth halfway.
+    return float(std::min(1.0, rms * 5));
+}
+
+EngineCharacterVoice::EngineCharacterVoice(std::shared_ptr<SpeechEngine> engine, AudioOutputFactory output,
+                                           QObject* parent)
+    : CharacterVoice(parent), m_engine(std::move(engine)), m_player(std::move(output))
+{
+    m_player.setConsumedHook([this] { m_engine->worker().wake(); });
+    connect(&m_player, &SpeechPlayer::event, this, &EngineCharacterVoice::onEvent);
+    connect(&m_player, &SpeechPlayer::finished, this, [this](bool complete, const QString& error) {
+        if (!complete)
+            qCWarning(lcCharacterVoice) << "speaking failed:" << error;
+        m_stream.reset();
+        emit finished();
+    });
+}
+
+EngineCharacterVoice::~EngineCharacterVoice()
+{
+    cancelCurrent();
+}
+
+void EngineCharacterVoice::cancelCurrent()
+{
+    if (m_stream) {
+        m_stream->close();
+        if (m_job)
+            m_engine->worker().cancel(m_job);
+    }
+    m_player.stop();
+    m_stream.reset();
+    m_job = 0;
+}
+
+void EngineCharacterVoice::speak(const QString& taggedText, std::uint32_t languageId)
+{
+    cancelCurrent();
+    const TaggedText parsed = parseSpeechTags(taggedText);
+    const VoiceCatalog& catalog = m_engine->catalog();
+    const EngineVoice* voice = catalog.engine(catalog.engineForLanguage(int(languageId & 0xffff)));
+    m_stream = std::make_shared<SpeechStream>();
+    if (!voice) {
+        // No synthesizer at all: the text still ends, at once.
+        m_stream->end(true);
+        m_player.play(m_stream);
+        return;
+    }
+    SpeechRequest request{voice->backend, voice->voice.id, {}, 1.0, parsed.text};
+    if (parsed.tags.wordsPerMinute)
+        request.params.rate = *parsed.tags.wordsPerMinute / kNaturalWordsPerMinute;
+    if (parsed.tags.pitchHz && voice->voice.pitchHz > 0)
+        request.params.pitch = *parsed.tags.pitchHz / voice->voice.pitchHz;
+    if (parsed.tags.volume)
+        request.gain = tagVolumeGain(*parsed.tags.volume);
+    m_job = m_engine->worker().submit(std::move(request), m_stream);
+    m_player.play(m_stream);
+}
+
+bool EngineCharacterVoice::playWave(const QString& path)
+{
+    QString error;
+    std::optional<DecodedWave> wave = readWaveFile(path, &error);
+    if (!wave) {
+        qCWarning(lcCharacterVoice) << "cannot play" << path << error;
+        return false;
+    }
+    cancelCurrent();
+    m_stream = std::make_shared<SpeechStream>(1e9);
+    m_stream->begin(wave->sampleRate);
+    const std::size_t step = std::max(1, wave->sampleRate / kLevelsPerSecond);
+    for (std::size_t at = 0; at < wave->samples.size(); at += step) {
+        const std::size_t n = std::min(step, wave->samples.size() - at);
+        m_stream->addLevel(std::int64_t(at), soundLevel(wave->samples.data() + at, n));
+    }
+    m_stream->addLevel(std::int64_t(wave->samples.size()), 0);
+    m_stream->samples(wave->samples.data(), int(wave->samples.size()));
+    m_stream->end(true);
+    m_player.play(m_stream);
+    return true;
+}
+
+void EngineCharacterVoice::stop()
+{
+    if (!m_stream)
+        return;
+    cancelCurrent();
+    emit finished();
+}
+
+void EngineCharacterVoice::onEvent(const SpeechStream::Event& e)
+{
+    switch (e.kind) {
+    case SpeechStream::Event::Word:
+        emit wordReached(e.position, e.length);
+        break;
+    case SpeechStream::Event::Phoneme:
+        emit phonemeReached(e.phoneme);
+        break;
+    case SpeechStream::Event::Level:
+        emit levelChanged(e.level);
+        break;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/speech_control.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_player.h"
+
+#include <QTimer>
+#include <deque>
+
+// SpeechControl over the shared speech engine: texts are spoken one after another, aloud
+// or into the wave file set at the time of speak(). Owned by the window it serves.
+class EngineSpeechControl : public SpeechControl
+{
+    Q_OBJECT
+public:
+    EngineSpeechControl(std::shared_ptr<SpeechEngine> engine, AudioOutputFactory output = {},
+                        QObject* parent = nullptr);
+    ~EngineSpeechControl() override;
+
+    int engineCount() const override;
+    QString engineName(int engine) const override;
+    int engineLanguageId(int engine) const override;
+    void selectEngine(int engine) override;
+    void setCurrentEngine(int engine) override;
+    int currentEngine() const override { return m_current; }
+    void setSpeed(int speed) override { m_speed = speed; }
+    void setPitch(int pitch) override { m_pitch = pitch; }
+    void setOutputWaveFile(const QString& path) override { m_waveFile = path; }
+    void reset() override;
+    void speak(const QString& text) override;
+
+    // The window's speed (30..510, 170 natural) and pitch (84..338, 169 natural) as factors.
+    static SynthParams paramsFor(int speed, int pitch);
+
+private:
+    struct Item {
+        QString text;
+        QString waveFile;
+        int engine = 0;
+        int speed = 170;
+        int pitch = 169;
+    };
+
+    void startNext();
+    void onPlayerEvent(const SpeechStream::Event& e);
+    void onPlayerFinished(bool complete, const QString& error);
+    void pollRecording();
+    void endCurrent(bool complete, const QString& error);
+
+    std::shared_ptr<SpeechEngine> m_engine;
+    SpeechPlayer m_player;
+    QTimer m_recordingPoll;
+    std::deque<Item> m_queue;
+    std::shared_ptr<SpeechStream> m_stream;
+    SynthWorker::JobId m_job = 0;
+    bool m_recording = false;
+    int m_textLength = 0;
+    int m_lastPercent = -1;
+
+    int m_current = 1;
+    int m_speed = 170;
+    int m_pitch = 169;
+    QString m_waveFile;
+};

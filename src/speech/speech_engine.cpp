@@ -1,0 +1,50 @@
+#include "speech/speech_engine.h"
+
+#include "speech/engine_character_voice.h"
+#include "speech/engine_speech_control.h"
+#include "speech/espeak_backend.h"
+#include "speech/flite_backend.h"
+
+#include <mutex>
+
+namespace {
+
+std::vector<SynthWorker::BackendFactory> defaultBackends()
+{
+    return {
+        [](QString*) -> std::unique_ptr<SynthBackend> { return FliteBackend::create(); },
+        [](QString* error) -> std::unique_ptr<SynthBackend> { return EspeakBackend::create(error); },
+    };
+}
+
+} // namespace
+
+SpeechEngine::SpeechEngine(std::vector<SynthWorker::BackendFactory> backends)
+    : m_worker(std::move(backends)), m_catalog(m_worker.voices())
+{
+}
+
+std::shared_ptr<SpeechEngine> SpeechEngine::shared()
+{
+    static std::mutex mutex;
+    static std::weak_ptr<SpeechEngine> current;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<SpeechEngine> engine = current.lock();
+    if (!engine) {
+        engine = std::make_shared<SpeechEngine>(defaultBackends());
+        current = engine;
+    }
+    return engine;
+}
+
+std::unique_ptr<SpeechControl> createSpeechControl(std::shared_ptr<SpeechEngine> engine, AudioOutputFactory output,
+                                                   QObject* parent)
+{
+    return std::make_unique<EngineSpeechControl>(std::move(engine), std::move(output), parent);
+}
+
+std::unique_ptr<CharacterVoice> createCharacterVoice(std::shared_ptr<SpeechEngine> engine, AudioOutputFactory output,
+                                                     QObject* parent)
+{
+    return std::make_unique<EngineCharacterVoice>(std::move(engine), std::move(output), parent);
+}

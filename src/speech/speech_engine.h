@@ -1,0 +1,38 @@
+#pragma once
+
+#include "speech/audio_output.h"
+#include "speech/synth_worker.h"
+#include "speech/voice_catalog.h"
+
+#include <QObject>
+#include <memory>
+
+class SpeechControl;
+class CharacterVoice;
+
+// The synthesizers (flite, espeak-ng) on their one worker thread and the engines they offer.
+// One per process: everything that speaks shares it through shared().
+class SpeechEngine
+{
+public:
+    // The process's engine, created on first use and kept while anyone holds it.
+    static std::shared_ptr<SpeechEngine> shared();
+    // With other synthesizers, for tests; do not have two engines with espeak-ng alive.
+    explicit SpeechEngine(std::vector<SynthWorker::BackendFactory> backends);
+
+    const VoiceCatalog& catalog() const { return m_catalog; }
+    SynthWorker& worker() { return m_worker; }
+    // Why a synthesizer is missing, if one is.
+    const QStringList& problems() const { return m_worker.problems(); }
+
+private:
+    SynthWorker m_worker;
+    VoiceCatalog m_catalog;
+};
+
+// The numbered engines of the speech engine window and the recording.
+std::unique_ptr<SpeechControl> createSpeechControl(std::shared_ptr<SpeechEngine> engine,
+                                                   AudioOutputFactory output = {}, QObject* parent = nullptr);
+// The character's voice.
+std::unique_ptr<CharacterVoice> createCharacterVoice(std::shared_ptr<SpeechEngine> engine,
+                                                     AudioOutputFactory output = {}, QObject* parent = nullptr);

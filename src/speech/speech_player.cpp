@@ -1,0 +1,135 @@
+#include "speech/speech_player.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTickMs = 5;
+// Sound servers report the end of a stream before they have played it: let silence follow.
+constexpr double kTailSeconds = 0.3;
+
+} // namespace
+
+SpeechPlayer::SpeechPlayer(AudioOutputFactory output, QObject* parent)
+    : QObject(parent), m_factory(std::move(output))
+{
+    if (!m_factory)
+        m_factory = createDefaultAudioOutput;
+    m_timer.setInterval(kTickMs);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SpeechPlayer::tick);
+}
+
+SpeechPlayer::~SpeechPlayer()
+{
+    stop();
+    for (Draining& d : m_draining)
+        d.output->stop();
+}
+
+void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
+{
+    stop();
+    m_stream = std::move(stream);
+    m_written = 0;
+    m_pending.clear();
+    m_timer.start();
+    tick();
+}
+
+void SpeechPlayer::stop()
+{
+    if (m_output)
+        m_output->stop();
+    m_output.reset();
+    if (m_stream)
+        m_stream->close();
+    m_stream.reset();
+    m_pending.clear();
+    if (m_draining.empty())
+        m_timer.stop();
+}
+
+void SpeechPlayer::tick()
+{
+    for (auto it = m_draining.begin(); it != m_draining.end();) {
+        if (it->silence > 0) {
+            const std::vector<std::int16_t> zeros(std::size_t(it->silence), 0);
+            it->silence -= it->output->write(zeros.data(), it->silence);
+        }
+        if (it->silence == 0 && it->output->playedSamples() >= it->until) {
+            it->output->stop();
+            it = m_draining.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m_stream) {
+        if (m_draining.empty())
+            m_timer.stop();
+        return;
+    }
+    // Keep a reference: a handler of our signals may replace the stream.
+    const std::shared_ptr<SpeechStream> stream = m_stream;
+    const int rate = stream->sampleRate();
+    if (!m_output && rate > 0) {
+        m_rate = rate;
+        m_output = m_audible ? m_factory() : std::make_unique<NullAudioOutput>();
+        if (!m_output->start(rate)) {
+            m_output = std::make_unique<NullAudioOutput>();
+            m_output->start(rate);
+        }
+    }
+    if (m_output) {
+        bool took = false;
+        while (true) {
+            if (m_pending.empty()) {
+                m_pending = stream->take(rate / 10);
+                took = took || !m_pending.empty();
+            }
+            if (m_pending.empty())
+                break;
+            const std::int64_t n = m_output->write(m_pending.data(), std::int64_t(m_pending.size()));
+            m_written += n;
+            m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(n));
+            if (!m_pending.empty())
+                break;
+        }
+        if (took && m_consumed)
+            m_consumed();
+    }
+    const std::int64_t heard = m_output ? m_output->playedSamples() : 0;
+    for (const SpeechStream::Event& e : stream->takeEvents(heard)) {
+        emit event(e);
+        if (m_stream != stream)
+            return;
+    }
+    if (!stream->ended())
+        return;
+    if (!stream->complete()) {
+        finish(false);
+        return;
+    }
+    if (m_written < stream->produced() || !m_pending.empty() || heard < m_written)
+        return;
+    for (const SpeechStream::Event& e : stream->takeEvents(INT64_MAX)) {
+        emit event(e);
+        if (m_stream != stream)
+            return;
+    }
+    finish(true);
+}
+
+void SpeechPlayer::finish(bool complete)
+{
+    const QString error = m_stream->error();
+    m_stream.reset();
+    if (m_output) {
+        // Silence after the end; the output is stopped once that has been played too.
+        const auto silence = std::int64_t(kTailSeconds * m_rate);
+        m_draining.push_back({std::move(m_output), silence, m_written + silence});
+    }
+    if (m_draining.empty())
+        m_timer.stop();
+    emit finished(complete, error);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "speech/synth_backend.h"
+
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Where a job's sound and events go. Called on the worker thread; shared with the job's owner.
+class JobSink
+{
+public:
+    virtual ~JobSink() = default;
+    // Once, before the first samples (never for an empty text).
+    virtual void begin(int sampleRate) = 0;
+    // False stops the job (the owner no longer wants it, or writing failed).
+    virtual bool samples(const std::int16_t* data, int count) = 0;
+    // Positions in the job's text; samples counted from its start.
+    virtual void word(std::int64_t sample, int position, int length) = 0;
+    virtual void phoneme(std::int64_t sample, const QString& name) = 0;
+    // Once, last. complete is false when the job was cancelled or failed.
+    virtual void end(bool complete) = 0;
+    // False holds the job back until SynthWorker::wake(): playback need not run far ahead.
+    virtual bool wantsMore() const { return true; }
+};
+
+struct SpeechRequest {
+    int backend = 0;
+    QString voiceId;
+    SynthParams params;
+    double gain = 1.0;
+    QString text;
+};
+
+// The one thread on which the synthesizers are created and called (espeak-ng is one
+// synthesizer per process and not thread-safe). Jobs are synthesized in pieces, taking
+// turns, so that a long text streams and a second speaker need not wait for it.
+class SynthWorker
+{
+public:
+    using BackendFactory = std::function<std::unique_ptr<SynthBackend>(QString* error)>;
+    using JobId = std::uint64_t;
+
+    // Starts the thread and waits until the synthesizers are loaded; one that fails is
+    // left out and its reason kept in problems().
+    explicit SynthWorker(std::vector<BackendFactory> factories);
+    // Cancels every job (their sinks end incomplete) and joins the thread.
+    ~SynthWorker();
+    SynthWorker(const SynthWorker&) = delete;
+    SynthWorker& operator=(const SynthWorker&) = delete;
+
+    // voices()[i] are the voices of synthesizer i (empty when it failed to load).
+    const std::vector<std::vector<SynthVoice>>& voices() const { return m_voices; }
+    const QStringList& problems() const { return m_problems; }
+
+    JobId submit(SpeechRequest request, std::shared_ptr<JobSink> sink);
+    // The job stops within one piece of audio; its sink then ends incomplete.
+    void cancel(JobId job);
+    // A sink that refused more wants more again.
+    void wake();
+
+private:
+    struct Job;
+    void run(std::vector<BackendFactory> factories);
+    void runPiece(Job& job);
+
+    std::vector<std::vector<SynthVoice>> m_voices;
+    QStringList m_problems;
+    std::vector<std::unique_ptr<SynthBackend>> m_backends;  // worker thread only
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::shared_ptr<Job>> m_jobs;
+    JobId m_nextId = 1;
+    std::size_t m_turn = 0;
+    bool m_ready = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,65 @@
+#include "speech/text_chunks.h"
+
+#include <algorithm>
+
+namespace {
+
+bool endsSentence(const QString& text, int i)
+{
+    const QChar c = text[i];
+    if (c == u'\n')
+        return true;
+    if (c != u'.' && c != u'!' && c != u'?' && c != u';' && c != u':')
+        return false;
+    return i + 1 >= text.size() || text[i + 1].isSpace();
+}
+
+// A blank or clause end where a piece may end when no sentence end comes in time.
+bool endsClause(const QString& text, int i)
+{
+    const QChar c = text[i];
+    return c == u',' && (i + 1 >= text.size() || text[i + 1].isSpace());
+}
+
+} // namespace
+
+std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget, int target, int hardLimit)
+{
+    std::vector<TextChunk> chunks;
+    const int n = int(text.size());
+    int start = 0;
+    while (start < n) {
+        const bool first = chunks.empty();
+        const int want = first ? firstTarget : target;
+        // A long first sentence ends the first piece early, at a comma or a blank.
+        const int limit = first ? 2 * firstTarget : hardLimit;
+        int end = -1;  // exclusive
+        if (n - start <= want + want / 2) {
+            end = n;
+        } else {
+            int lastClause = -1;
+            int lastBlank = -1;
+            for (int i = start; i < n && i - start < limit; ++i) {
+                if (endsSentence(text, i)) {
+                    end = i + 1;
+                    if (end - start >= want)
+                        break;
+                } else if (endsClause(text, i)) {
+                    lastClause = i + 1;
+                } else if (text[i].isSpace()) {
+                    lastBlank = i + 1;
+                }
+            }
+            if (end < 0)
+                end = lastClause > start ? lastClause : lastBlank > start ? lastBlank : std::min(n, start + limit);
+        }
+        if (end < n && text[end].isLowSurrogate())
+            ++end;
+        // Blanks after the end belong to this piece, so the next starts at a word.
+        while (end < n && text[end].isSpace())
+            ++end;
+        chunks.push_back({start, end - start});
+        start = end;
+    }
+    return chunks;
+}

@@ -1,0 +1,147 @@
+#include "speech_test_support.h"
+
+#include "common/test_support.h"
+#include "speech/engine_character_voice.h"
+#include "speech/fake_character_voice.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Voice {
+    std::vector<std::int16_t> heard;
+    int rate = 0;
+    std::unique_ptr<CharacterVoice> voice = createCharacterVoice(SpeechEngine::shared(), instantOutput(&heard, &rate));
+    QStringList words;
+    int phonemes = 0;
+    int finished = 0;
+    QString text;  // what the words are counted in
+
+    Voice()
+    {
+        QObject::connect(voice.get(), &CharacterVoice::wordReached, voice.get(),
+                         [this](int p, int n) { words.append(text.mid(p, n)); });
+        QObject::connect(voice.get(), &CharacterVoice::phonemeReached, voice.get(), [this] { ++phonemes; });
+        QObject::connect(voice.get(), &CharacterVoice::finished, voice.get(), [this] { ++finished; });
+    }
+    void say(const QString& tagged, std::uint32_t language, const QString& untagged)
+    {
+        text = untagged;
+        voice->speak(tagged, language);
+        EXPECT_TRUE(waitFor([&] { return finished > 0; }));
+    }
+};
+
+} // namespace
+
+TEST(EngineCharacterVoice, TagsAreHonouredAndNeverSpoken)
+{
+    Voice plain;
+    plain.say("Hello there, my friend.", 1033, "Hello there, my friend.");
+    Voice tagged;
+    tagged.say(R"(\VOL=16000\\spd=350\\xyz=1\ Hello there, my friend.)", 1033, " Hello there, my friend.");
+
+    EXPECT_EQ(plain.words, QStringList({"Hello", "there", "my", "friend"}));
+    EXPECT_EQ(tagged.words, plain.words);
+    EXPECT_EQ(tagged.finished, 1);
+    EXPECT_GT(plain.phonemes, 10);
+    ASSERT_GT(plain.rate, 0);
+    // Twice the natural speed, a quarter of the volume.
+    EXPECT_LT(double(tagged.heard.size()), 0.75 * double(plain.heard.size()));
+    EXPECT_NEAR(rms(tagged.heard) / rms(plain.heard), 16000.0 / 65535, 0.08);
+}
+
+TEST(EngineCharacterVoice, LanguageChoosesTheVoice)
+{
+    // German words said by a German voice, Spanish by a Spanish one: the rates tell espeak from flite,
+    // and an unknown language falls back to English (US).
+    struct Case {
+        std::uint32_t language;
+        int rate;
+    };
+    for (const Case& c : {Case{1031, 22050}, Case{3082, 22050}, Case{1033, 16000}, Case{0x0462, 16000}}) {
+        SCOPED_TRACE(c.language);
+        Voice v;
+        v.say("Hola", c.language, "Hola");
+        EXPECT_EQ(v.rate, c.rate);
+    }
+}
+
+TEST(EngineCharacterVoice, StopEndsAtOnceAndANewTextReplacesTheOld)
+{
+    Voice v;
+    v.text = "x";
+    v.voice->stop();  // nothing to stop: no end
+    EXPECT_EQ(v.finished, 0);
+    v.voice->speak(QString("Words and more words. ").repeated(200), 1033);
+    v.voice->speak("Short one.", 1033);
+    ASSERT_TRUE(waitFor([&] { return v.finished > 0; }));
+    EXPECT_EQ(v.finished, 1);
+
+    std::unique_ptr<CharacterVoice> slow = createCharacterVoice(SpeechEngine::shared(),
+                                                                [] { return std::make_unique<NullAudioOutput>(); });
+    QSignalSpy finished(slow.get(), &CharacterVoice::finished);
+    QSignalSpy words(slow.get(), &CharacterVoice::wordReached);
+    slow->speak(QString("Words and more words. ").repeated(50), 1033);
+    ASSERT_TRUE(words.wait(5000));
+    slow->stop();
+    EXPECT_EQ(finished.size(), 1);
+    const auto seen = words.size();
+    QSignalSpy more(slow.get(), &CharacterVoice::wordReached);
+    EXPECT_FALSE(more.wait(300));
+    EXPECT_EQ(words.size(), seen);
+}
+
+TEST(EngineCharacterVoice, PlaysAWaveFileWithItsLoudness)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tone.wav");
+    {
+        auto writer = WaveFileWriter::create(path, nullptr);
+        ASSERT_TRUE(writer && writer->open(8000, nullptr));
+        std::vector<std::int16_t> tone(8000);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = i < 4000 ? 0 : std::int16_t(10000 * std::sin(double(i) * 0.3));
+        ASSERT_TRUE(writer->write(tone.data(), std::int64_t(tone.size()), nullptr));
+        ASSERT_TRUE(writer->commit(nullptr));
+    }
+    Voice v;
+    QList<float> levels;
+    QObject::connect(v.voice.get(), &CharacterVoice::levelChanged, v.voice.get(), [&](float l) { levels.append(l); });
+    ASSERT_TRUE(v.voice->playWave(path));
+    ASSERT_TRUE(waitFor([&] { return v.finished > 0; }));
+    EXPECT_EQ(v.rate, 8000);
+    EXPECT_EQ(v.heard.size(), 8000u);
+    ASSERT_EQ(levels.size(), 21);
+    EXPECT_EQ(levels.first(), 0.0f);
+    EXPECT_GT(levels[15], 0.5f);
+    EXPECT_EQ(levels.last(), 0.0f);
+
+    EXPECT_FALSE(v.voice->playWave(dir.filePath("missing.wav")));
+    QFile junk(dir.filePath("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a sound");
+    junk.close();
+    EXPECT_FALSE(v.voice->playWave(junk.fileName()));
+    EXPECT_EQ(v.finished, 1);
+}
+
+TEST(FakeCharacterVoice, RecordsCallsAndEmitsOnRequest)
+{
+    FakeCharacterVoice fake;
+    QSignalSpy words(&fake, &CharacterVoice::wordReached);
+    QSignalSpy ends(&fake, &CharacterVoice::finished);
+    fake.speak("\\spd=100\\Hi", 1031);
+    fake.waveReadable = false;
+    EXPECT_FALSE(fake.playWave("a.wav"));
+    fake.stop();
+    fake.emitWord(0, 2);
+    fake.emitFinished();
+    EXPECT_EQ(fake.calls, QStringList({"speak \\spd=100\\Hi", "wave a.wav", "stop"}));
+    ASSERT_EQ(fake.spoken.size(), 1u);
+    EXPECT_EQ(fake.spoken[0].languageId, 1031u);
+    EXPECT_EQ(words.size(), 1);
+    EXPECT_EQ(ends.size(), 1);
+}

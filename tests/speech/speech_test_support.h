@@ -1,0 +1,137 @@
+#pragma once
+
+#include "speech/audio_output.h"
+#include "speech/speech_engine.h"
+#include "speech/synth_worker.h"
+#include "speech/wave_file.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cmath>
+#include <mutex>
+
+// An output that hears everything the moment it is written, keeping the samples: playback
+// runs as fast as synthesis, and tests can measure what would have been heard.
+class InstantAudioOutput : public AudioOutput
+{
+public:
+    explicit InstantAudioOutput(std::vector<std::int16_t>* heard = nullptr, int* rate = nullptr)
+        : m_heard(heard), m_rateOut(rate) {}
+    bool start(int sampleRate) override
+    {
+        if (m_rateOut)
+            *m_rateOut = sampleRate;
+        return true;
+    }
+    std::int64_t write(const std::int16_t* samples, std::int64_t count) override
+    {
+        if (m_heard && !m_silenceFollows)
+            m_heard->insert(m_heard->end(), samples, samples + count);
+        m_written += count;
+        return count;
+    }
+    std::int64_t playedSamples() override { return m_written; }
+    void stop() override { m_silenceFollows = true; }
+
+private:
+    std::vector<std::int16_t>* m_heard;
+    int* m_rateOut;
+    std::int64_t m_written = 0;
+    bool m_silenceFollows = false;
+};
+
+inline AudioOutputFactory instantOutput(std::vector<std::int16_t>* heard = nullptr, int* rate = nullptr)
+{
+    return [heard, rate] { return std::make_unique<InstantAudioOutput>(heard, rate); };
+}
+
+// Collects what a job produces, on the worker thread.
+class CaptureSink : public JobSink
+{
+public:
+    void begin(int rate) override { std::lock_guard l(mutex); sampleRate = rate; }
+    bool samples(const std::int16_t* d, int n) override
+    {
+        std::lock_guard l(mutex);
+        pcm.insert(pcm.end(), d, d + n);
+        return true;
+    }
+    void word(std::int64_t sample, int position, int length) override
+    {
+        std::lock_guard l(mutex);
+        words.push_back({sample, position, length});
+    }
+    void phoneme(std::int64_t, const QString&) override { std::lock_guard l(mutex); ++phonemes; }
+    void end(bool ok) override
+    {
+        std::lock_guard l(mutex);
+        ++ends;
+        complete = ok;
+    }
+    bool ended()
+    {
+        std::lock_guard l(mutex);
+        return ends > 0;
+    }
+
+    struct Word {
+        std::int64_t sample;
+        int position, length;
+    };
+    std::mutex mutex;
+    int sampleRate = 0;
+    std::vector<std::int16_t> pcm;
+    std::vector<Word> words;
+    int phonemes = 0;
+    int ends = 0;
+    bool complete = false;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+template <typename Condition>
+bool waitFor(Condition condition, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+inline double rms(const std::vector<std::int16_t>& pcm)
+{
+    double sum = 0;
+    for (std::int16_t s : pcm)
+        sum += double(s) * s;
+    return pcm.empty() ? 0 : std::sqrt(sum / double(pcm.size())) / 32768.0;
+}
+
+// sox's view of a sound file: length in seconds and RMS amplitude; nullopt without sox.
+struct SoxStat {
+    double seconds = 0;
+    double rmsAmplitude = 0;
+};
+inline std::optional<SoxStat> soxStat(const QString& path)
+{
+    if (QStandardPaths::findExecutable("sox").isEmpty())
+        return std::nullopt;
+    QProcess sox;
+    sox.start("sox", {path, "-n", "stat"});
+    sox.waitForFinished(30000);
+    const QString out = QString::fromUtf8(sox.readAllStandardError());
+    SoxStat stat;
+    for (const QString& line : out.split(u'\n')) {
+        const QStringList parts = line.split(u':');
+        if (parts.size() != 2)
+            continue;
+        if (parts[0].trimmed() == "Length (seconds)")
+            stat.seconds = parts[1].trimmed().toDouble();
+        else if (parts[0].trimmed() == "RMS     amplitude")
+            stat.rmsAmplitude = parts[1].trimmed().toDouble();
+    }
+    return stat;
+}

@@ -1,0 +1,125 @@
+#include "speech_test_support.h"
+
+#include "common/test_support.h"
+#include "speech/espeak_backend.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<CaptureSink> run(SynthWorker& worker, SpeechRequest request)
+{
+    auto sink = std::make_shared<CaptureSink>();
+    worker.submit(std::move(request), sink);
+    EXPECT_TRUE(waitFor([&] { return sink->ended(); }));
+    return sink;
+}
+
+SpeechRequest englishRequest(const QString& text)
+{
+    const auto engine = SpeechEngine::shared();
+    const EngineVoice* v = engine->catalog().engine(engine->catalog().engineForLanguage(2057));
+    return {v->backend, v->voice.id, {}, 1.0, text};
+}
+
+} // namespace
+
+TEST(SynthWorker, ParametersChangeTheSoundAsExpected)
+{
+    const auto engine = SpeechEngine::shared();
+    const QString text = "The quick brown fox jumps over the lazy dog.";
+    SpeechRequest plain = englishRequest(text);
+    SpeechRequest fast = plain;
+    fast.params.rate = 2.0;
+    SpeechRequest quiet = plain;
+    quiet.gain = 0.25;
+
+    const auto a = run(engine->worker(), plain);
+    const auto b = run(engine->worker(), fast);
+    const auto c = run(engine->worker(), quiet);
+    ASSERT_TRUE(a->complete && b->complete && c->complete);
+    EXPECT_EQ(a->sampleRate, 22050);
+    const double seconds = double(a->pcm.size()) / a->sampleRate;
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(double(b->pcm.size()), 0.7 * double(a->pcm.size()));
+    EXPECT_NEAR(rms(c->pcm) / rms(a->pcm), 0.25, 0.05);
+}
+
+TEST(SynthWorker, WordsArePositionsInTheWholeTextInSampleOrder)
+{
+    const auto engine = SpeechEngine::shared();
+    // Long enough for several pieces; umlauts and a contraction.
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QString::fromUtf8("Grüße aus Köln, isn't it %1? ").arg(i);
+    const auto sink = run(engine->worker(), englishRequest(text));
+    ASSERT_TRUE(sink->complete);
+    ASSERT_GT(sink->words.size(), 100u);
+    std::int64_t lastSample = -1;
+    int lastPosition = -1;
+    for (const CaptureSink::Word& w : sink->words) {
+        EXPECT_GE(w.sample, lastSample);
+        EXPECT_GT(w.position, lastPosition);
+        lastSample = w.sample;
+        lastPosition = w.position;
+    }
+    EXPECT_EQ(text.mid(sink->words[0].position, sink->words[0].length), QString::fromUtf8("Grüße"));
+    EXPECT_EQ(text.mid(sink->words[3].position, sink->words[3].length), "isn't");
+    const int lastKoeln = int(text.lastIndexOf(QString::fromUtf8("Köln")));
+    EXPECT_TRUE(std::any_of(sink->words.begin(), sink->words.end(),
+                            [&](const CaptureSink::Word& w) { return w.position == lastKoeln && w.length == 4; }));
+    EXPECT_GT(sink->phonemes, int(sink->words.size()));
+}
+
+TEST(SynthWorker, FliteVoicesSpeakWithWordsAndSegments)
+{
+    const auto engine = SpeechEngine::shared();
+    const EngineVoice* v = engine->catalog().engine(1);
+    ASSERT_EQ(v->voice.id, "slt");
+    const QString text = "Hello, world. It's 2 o'clock.";
+    const auto sink = run(engine->worker(), {v->backend, v->voice.id, {}, 1.0, text});
+    ASSERT_TRUE(sink->complete);
+    EXPECT_EQ(sink->sampleRate, 16000);
+    EXPECT_GT(rms(sink->pcm), 0.02);
+    ASSERT_GE(sink->words.size(), 5u);
+    QStringList words;
+    for (const CaptureSink::Word& w : sink->words)
+        words.append(text.mid(w.position, w.length));
+    EXPECT_EQ(words, QStringList({"Hello", "world", "It's", "2", "o'clock"}));
+    EXPECT_GT(sink->phonemes, 10);
+}
+
+TEST(SynthWorker, CancelStopsALongTextAndEndsItIncomplete)
+{
+    const auto engine = SpeechEngine::shared();
+    auto sink = std::make_shared<CaptureSink>();
+    const auto id = engine->worker().submit(englishRequest(QString("This goes on and on. ").repeated(2000)), sink);
+    engine->worker().cancel(id);
+    ASSERT_TRUE(waitFor([&] { return sink->ended(); }));
+    EXPECT_FALSE(sink->complete);
+    EXPECT_EQ(sink->ends, 1);
+    // The next job is not disturbed.
+    EXPECT_TRUE(run(engine->worker(), englishRequest("Still here."))->complete);
+}
+
+TEST(SynthWorker, UnknownSynthesizerOrVoiceEndsIncomplete)
+{
+    const auto engine = SpeechEngine::shared();
+    EXPECT_FALSE(run(engine->worker(), {7, "x", {}, 1.0, "Hello"})->complete);
+    EXPECT_FALSE(run(engine->worker(), {1, "no/such-voice", {}, 1.0, "Hello"})->complete);
+    EXPECT_TRUE(run(engine->worker(), {1, "no/such-voice", {}, 1.0, ""})->complete);
+}
+
+TEST(EspeakBackend, PitchParameterFollowsHertzMonotonically)
+{
+    int last = -1;
+    for (double hz : {40.0, 74.0, 90.0, 103.0, 140.0, 170.0, 400.0}) {
+        const int p = EspeakBackend::pitchParameter(hz);
+        EXPECT_GE(p, last);
+        EXPECT_GE(p, 0);
+        EXPECT_LE(p, 100);
+        last = p;
+    }
+    EXPECT_EQ(EspeakBackend::pitchParameter(103), 50);
+}

@@ -1,0 +1,63 @@
+#include "speech/text_chunks.h"
+
+#include "common/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void expectCoverage(const QString& text, const std::vector<TextChunk>& chunks)
+{
+    int at = 0;
+    for (const TextChunk& c : chunks) {
+        EXPECT_EQ(c.start, at);
+        EXPECT_GT(c.length, 0);
+        at += c.length;
+    }
+    EXPECT_EQ(at, text.size());
+}
+
+} // namespace
+
+TEST(TextChunks, PiecesCoverTheTextAndEndAtSentences)
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("Sentence number %1 is here. ").arg(i);
+    const auto chunks = splitIntoChunks(text);
+    expectCoverage(text, chunks);
+    ASSERT_GT(chunks.size(), 10u);
+    EXPECT_LE(chunks.front().length, 2 * 160);
+    for (const TextChunk& c : chunks) {
+        const QString piece = text.mid(c.start, c.length);
+        EXPECT_TRUE(piece.trimmed().endsWith(u'.')) << piece.toStdString();
+    }
+}
+
+TEST(TextChunks, TextsWithoutSentenceEndsAreCutAtBlanksAndNeverInsideACharacter)
+{
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // a surrogate pair
+    const Case cases[] = {
+        {"empty", ""},
+        {"short", "Hello"},
+        {"words without punctuation", QString("word ").repeated(2000)},
+        {"no blanks at all", QString("x").repeated(5000)},
+        {"surrogate pairs", emoji.repeated(3000)},
+        {"one long first sentence with commas", QString("and so, ").repeated(200) + "end."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chunks = splitIntoChunks(c.text);
+        expectCoverage(c.text, chunks);
+        for (const TextChunk& chunk : chunks) {
+            EXPECT_LE(chunk.length, 1200 + 1);
+            EXPECT_FALSE(c.text[chunk.start].isLowSurrogate());
+        }
+        if (c.text.size() > 1000)
+            EXPECT_LE(chunks.front().length, 2 * 160 + 1);
+    }
+}
