@@ -8,6 +8,7 @@
 #include "character/property_sheet.h"
 #include "character/random_source.h"
 #include "speech/character_voice.h"
+#include "speech/speech_engine.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -149,6 +150,11 @@ void EngineCharacter::applySettings(const EngineSettings& settings)
     m_actor->setSoundEffectsAllowed(settings.soundEffects);
     m_voice->setAudible(settings.speechOutput);
     m_stage->setBalloonFont(settings.balloonFont, settings.balloonFontSize);
+}
+
+AgentEngine::AgentEngine(QObject* parent)
+    : AgentEngine([] { return createCharacterVoice(SpeechEngine::shared()); }, parent)
+{
 }
 
 AgentEngine::AgentEngine(VoiceFactory voices, QObject* parent)

@@ -60,6 +60,7 @@ public:
     // Null once unloaded.
     CharacterActor* actor() { return m_actor.get(); }
     DesktopStage* stage() { return m_stage.get(); }
+    CharacterVoice* voice() { return m_voice.get(); }
     // Drops the model, the voice and the windows; what remains refuses requests quietly.
     void unload();
 
@@ -85,7 +86,9 @@ class AgentEngine : public AgentControl
 public:
     using VoiceFactory = std::function<std::unique_ptr<CharacterVoice>()>;
 
-    // Real clock and randomness; every character gets a voice from the factory.
+    // The desktop's engine: real clock and randomness, voices of the shared speech engine.
+    explicit AgentEngine(QObject* parent = nullptr);
+    // Every character gets a voice from the factory.
     explicit AgentEngine(VoiceFactory voices, QObject* parent = nullptr);
     AgentEngine(VoiceFactory voices, std::unique_ptr<EngineClock> clock, std::unique_ptr<RandomSource> random,
                 QObject* parent = nullptr);

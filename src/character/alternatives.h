@@ -5,13 +5,14 @@
 class RandomSource;
 
 // The text a Speak request hands over: leading speech tags (\vol=..\ \pit=..\ \spd=..\),
-// then the words, which may hold alternatives separated by "|".
+// then the words, which may hold alternatives separated by "|". The tags are read by
+// the speech layer's parser, so engine and voice agree on the words.
 struct SpeechRequestText {
     QString tags;  // the leading tags exactly as given
     QString words; // what is said and shown
 };
 
-// Splits the run of leading "\name=value\" tags from the rest.
+// Splits the run of leading tags from the rest.
 SpeechRequestText splitLeadingTags(const QString& text);
 
 // Keeps the leading tags and exactly one "|" piece, chosen with equal chance and with

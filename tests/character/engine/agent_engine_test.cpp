@@ -6,7 +6,7 @@
 #include "character/property_sheet.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
-#include "fake_character_voice.h"
+#include "speech/fake_character_voice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +100,10 @@ TEST(AgentEngine, ShowsSpeaksAndHidesARealCharacter)
     CharacterWindow& window = genie->stage()->window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), QPoint(100, 50));
-    ASSERT_EQ(rig.lastVoice->spoken.size(), 1);
-    EXPECT_TRUE(rig.lastVoice->spoken[0] == R"(\spd=150\Hallo)" || rig.lastVoice->spoken[0] == R"(\spd=150\Guten Tag)");
-    EXPECT_EQ(rig.lastVoice->languages[0], 1031u);
+    ASSERT_EQ(rig.lastVoice->spoken.size(), 1u);
+    const QString said = rig.lastVoice->spoken[0].taggedText;
+    EXPECT_TRUE(said == R"(\spd=150\Hallo)" || said == R"(\spd=150\Guten Tag)") << said.toStdString();
+    EXPECT_EQ(rig.lastVoice->spoken[0].languageId, 1031u);
     emit rig.lastVoice->wordReached(0, 5);
     EXPECT_TRUE(genie->stage()->balloon().isVisible());
     emit rig.lastVoice->finished();

@@ -1,7 +1,7 @@
 #include "character/character_actor.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
-#include "fake_character_voice.h"
+#include "stop_reporting_voice.h"
 #include "fake_stage.h"
 #include "test_character.h"
 
@@ -44,7 +44,7 @@ struct ActorRig {
     acs::Character character = makeCharacter();
     FakeEngineClock clock;
     ScriptedRandom random;
-    FakeCharacterVoice voice;
+    StopReportingVoice voice;
     FakeStage stage;
     CharacterActor actor{character, voice, stage, clock, random};
     std::vector<Kind> finished;
@@ -89,10 +89,10 @@ TEST(CharacterActor, RequestsReturnAtOnceAndRunOneAfterAnother)
     rig.actor.enqueue(CharacterRequest::moveTo(100, 0));
     rig.actor.enqueue(CharacterRequest::hide(false));
     EXPECT_EQ(rig.actor.waitingRequests(), 4);
-    EXPECT_TRUE(rig.voice.spoken.isEmpty());
+    EXPECT_TRUE(rig.voice.texts().isEmpty());
 
     rig.clock.advance(500);  // Show (200 ms) and Wave (300 ms)
-    EXPECT_EQ(rig.voice.spoken, QStringList{"Hallo Welt"});
+    EXPECT_EQ(rig.voice.texts(), QStringList{"Hallo Welt"});
     EXPECT_TRUE(rig.stage.moves.isEmpty()) << "the move waits for the speech";
 
     rig.say(0, 5);
@@ -120,13 +120,13 @@ TEST(CharacterActor, StopEndsTheCurrentRequestAndDropsTheWaitingOnes)
     rig.actor.stop();
     rig.clock.advance(2000);
 
-    EXPECT_TRUE(rig.voice.spoken.isEmpty());
+    EXPECT_TRUE(rig.voice.texts().isEmpty());
     EXPECT_TRUE(rig.stage.matching("frame Wave").isEmpty());
     EXPECT_TRUE(inOrder(rig.stage.log, {"frame Process:1", "frame Process:2"})) << "leaves by its exit branch";
     EXPECT_EQ(rig.finished, std::vector<Kind>{Kind::Play});
 
     rig.actor.enqueue(CharacterRequest::speak("danach", {}));
-    EXPECT_EQ(rig.voice.spoken, QStringList{"danach"}) << "requests after Stop run as usual";
+    EXPECT_EQ(rig.voice.texts(), QStringList{"danach"}) << "requests after Stop run as usual";
 }
 
 TEST(CharacterActor, StopWhileSpeakingSilencesTheVoiceAndItsLateEnd)
@@ -140,13 +140,13 @@ TEST(CharacterActor, StopWhileSpeakingSilencesTheVoiceAndItsLateEnd)
         rig.actor.enqueue(CharacterRequest::speak("zwei", {}));
         rig.say(0, 4);
         rig.actor.stop();
-        EXPECT_EQ(rig.voice.stops, 1);
+        EXPECT_EQ(rig.voice.stops(), 1);
         EXPECT_EQ(rig.stage.log.last(), "balloon hidden");
 
         rig.actor.enqueue(CharacterRequest::speak("drei", {}));
         if (!finishOnStop)
             emit rig.voice.finished();  // the end of "eins", arriving late
-        EXPECT_EQ(rig.voice.spoken, (QStringList{"eins", "drei"}));
+        EXPECT_EQ(rig.voice.texts(), (QStringList{"eins", "drei"}));
         EXPECT_TRUE(rig.actor.isBusy()) << "the late end must not end the new speech";
         rig.say(0, 4);
         EXPECT_EQ(rig.stage.log.last(), "balloon 0: drei");
@@ -162,7 +162,7 @@ TEST(CharacterActor, LoopingAnimationGivesWayToTheNextRequestAtItsEnd)
     EXPECT_TRUE(rig.actor.isBusy()) << "a looping animation plays on while nothing waits";
     rig.actor.enqueue(CharacterRequest::speak("weiter", {}));
     rig.clock.advance(300);
-    EXPECT_EQ(rig.voice.spoken, QStringList{"weiter"});
+    EXPECT_EQ(rig.voice.texts(), QStringList{"weiter"});
 }
 
 TEST(CharacterActor, SpeaksOneAlternativeWithTheTagsAndShowsNoTags)
@@ -171,7 +171,7 @@ TEST(CharacterActor, SpeaksOneAlternativeWithTheTagsAndShowsNoTags)
     rig.showAtOnce();
     rig.random.values = {1};
     rig.actor.enqueue(CharacterRequest::speak(R"(\vol=50000\\spd=120\eins | zwei | drei)", {}));
-    EXPECT_EQ(rig.voice.spoken, QStringList{R"(\vol=50000\\spd=120\zwei)"});
+    EXPECT_EQ(rig.voice.texts(), QStringList{R"(\vol=50000\\spd=120\zwei)"});
     rig.say(0, 4);
     EXPECT_EQ(rig.stage.matching("balloon 0"), QStringList{"balloon 0: zwei"});
 }
@@ -224,14 +224,14 @@ TEST(CharacterActor, MouthFollowsPhonemesOnTheSpeakingFrame)
 TEST(CharacterActor, FailingRequestsAreDroppedQuietly)
 {
     ActorRig rig;
-    rig.voice.wavesReadable = false;
+    rig.voice.waveReadable = false;
     rig.showAtOnce();
     rig.actor.enqueue(CharacterRequest::play("NoSuchAnimation"));
     rig.actor.enqueue(CharacterRequest::speak("", "/nowhere.wav"));
     rig.actor.enqueue(CharacterRequest::speak("   ", {}));
     rig.actor.enqueue(CharacterRequest::play("Wave"));
     EXPECT_EQ(rig.stage.matching("frame Wave"), QStringList{"frame Wave:0"});
-    EXPECT_TRUE(rig.voice.spoken.isEmpty());
+    EXPECT_TRUE(rig.voice.texts().isEmpty());
 }
 
 TEST(CharacterActor, MovesInTheDirectionsAnimationAtTheDefaultSpeed)
