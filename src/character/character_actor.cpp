@@ -30,7 +30,8 @@ CharacterActor::CharacterActor(const acs::Character& character, CharacterVoice& 
       m_player(character, clock, random),
       m_idle(clock, random),
       m_moveTimer(clock),
-      m_balloonTimer(clock)
+      m_balloonTimer(clock),
+      m_voiceWatch(clock)
 {
     m_player.setFrameHandler([this](const acs::Animation& a, int f) { onFrame(a, f); });
     m_player.setFinishedHandler([this] { onAnimationFinished(); });
@@ -316,6 +317,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     }
 
     m_speaking = true;
+    voiceAlive();
     m_mouth.reset();
     m_speakAnimation = nullptr;
     m_speakFrame = -1;
@@ -361,6 +363,7 @@ void CharacterActor::setMouth(Mouth mouth)
 void CharacterActor::endSpeech(bool stopped)
 {
     m_speaking = false;
+    m_voiceWatch.cancel();
     if (m_purpose == Purpose::SpeakingLeadIn) {
         m_player.cancel();
         m_purpose = Purpose::None;
@@ -393,9 +396,33 @@ void CharacterActor::stopVoice()
         ++m_staleVoiceFinishes;  // the voice reports the end of the stopped speech later
 }
 
+void CharacterActor::voiceAlive()
+{
+    m_lastVoiceEvent = m_clock.nowMs();
+    if (!m_voiceWatch.isActive())
+        m_voiceWatch.start(kVoiceSilenceLimitMs, [this] { checkVoiceAlive(); });
+}
+
+void CharacterActor::checkVoiceAlive()
+{
+    if (!m_speaking)
+        return;
+    const qint64 silent = m_clock.nowMs() - m_lastVoiceEvent;
+    if (silent < kVoiceSilenceLimitMs) {
+        m_voiceWatch.start(int(kVoiceSilenceLimitMs - silent), [this] { checkVoiceAlive(); });
+        return;
+    }
+    qCDebug(lcCharacter) << "the voice reported nothing for" << silent << "ms - speech taken as ended";
+    stopVoice();
+    endSpeech(false);
+}
+
 void CharacterActor::onWordReached(int position, int length)
 {
-    if (!m_speaking || !m_balloonActive || voiceEventsAreStale())
+    if (!m_speaking || voiceEventsAreStale())
+        return;
+    voiceAlive();
+    if (!m_balloonActive)
         return;
     const BalloonText::View view = m_balloonText.reveal(position, length);
     int shownChars = 0;
@@ -410,14 +437,18 @@ void CharacterActor::onWordReached(int position, int length)
 
 void CharacterActor::onPhonemeReached(const QString& phoneme)
 {
-    if (m_speaking && !voiceEventsAreStale())
+    if (m_speaking && !voiceEventsAreStale()) {
+        voiceAlive();
         setMouth(mouthForPhoneme(phoneme));
+    }
 }
 
 void CharacterActor::onLevelChanged(float level)
 {
-    if (m_speaking && !voiceEventsAreStale())
+    if (m_speaking && !voiceEventsAreStale()) {
+        voiceAlive();
         setMouth(mouthForLevel(level));
+    }
 }
 
 void CharacterActor::onVoiceFinished()

@@ -31,6 +31,9 @@ public:
     static constexpr int kMoveStepMs = 30;
     // The balloon stays this long after the last word.
     static constexpr int kBalloonLingerMs = 1500;
+    // A voice silent this long while speaking is taken to have ended: a voice that never
+    // reports its end must not hold up the requests behind it for ever.
+    static constexpr int kVoiceSilenceLimitMs = 5000;
 
     CharacterActor(const acs::Character& character, CharacterVoice& voice, CharacterStage& stage,
                    EngineClock& clock, RandomSource& random, QObject* parent = nullptr);
@@ -91,6 +94,8 @@ private:
     void onPhonemeReached(const QString& phoneme);
     void onLevelChanged(float level);
     void onVoiceFinished();
+    void voiceAlive();
+    void checkVoiceAlive();
 
     void showRestFrame();
     void setVisible(bool visible);
@@ -106,6 +111,8 @@ private:
     IdleScheduler m_idle;
     OneShot m_moveTimer;
     OneShot m_balloonTimer;
+    OneShot m_voiceWatch;
+    qint64 m_lastVoiceEvent = 0;
 
     RequestQueue m_queue;
     std::optional<CharacterRequest> m_current;

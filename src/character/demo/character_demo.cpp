@@ -6,12 +6,14 @@
 // Requests return at once, as for a program: show, show-fast, hide, hide-fast,
 // play:NAME, move:X,Y, speak:TEXT, wave:FILE, stop, balloon:STYLE, lang:ID, left:X, top:Y.
 // Waiting steps: wait-done (all requests carried out), wait-balloon (the balloon shows
-// words), wait:MS, shot:FILE.png (the whole screen). Each event is printed as one line.
+// words), wait:MS, shot:FILE.png (the whole screen); trace prints the voice's words,
+// phonemes and end. Each event is printed as one line.
 
 #include "character/agent_engine.h"
 #include "character/balloon_window.h"
 #include "character/character_actor.h"
 #include "character/desktop_stage.h"
+#include "speech/character_voice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,6 +115,7 @@ private:
         else if (verb == "left") m_character.setLeft(arg.toInt());
         else if (verb == "top") m_character.setTop(arg.toInt());
         else if (verb == "settings") m_engine.setPropertySheetVisible(true);
+        else if (verb == "trace") trace();
         else if (verb == "shot") {
             const QRect g = m_character.stage()->window().frameGeometry();
             const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(arg);
@@ -121,6 +124,20 @@ private:
         } else {
             say("unknown step " + verb);
         }
+    }
+
+    // Prints what the voice reports, with the time since the start.
+    void trace()
+    {
+        CharacterVoice* voice = m_character.voice();
+        connect(voice, &CharacterVoice::wordReached, this, [this](int position, int length) {
+            say(QString("%1 ms word %2+%3").arg(m_clock.elapsed()).arg(position).arg(length));
+        });
+        connect(voice, &CharacterVoice::phonemeReached, this, [this](const QString& phoneme) {
+            say(QString("%1 ms phoneme %2").arg(m_clock.elapsed()).arg(phoneme));
+        });
+        connect(voice, &CharacterVoice::finished, this,
+                [this] { say(QString("%1 ms voice finished").arg(m_clock.elapsed())); });
     }
 
     AgentEngine& m_engine;

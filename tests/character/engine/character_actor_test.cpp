@@ -281,3 +281,19 @@ TEST(CharacterActor, FastShowAndHideSkipTheStateAnimations)
     rig.actor.enqueue(CharacterRequest::hide(true));
     EXPECT_EQ(rig.stage.log, (QStringList{"frame RestPose:0", "visible 1", "balloon hidden", "visible 0"}));
 }
+
+TEST(CharacterActor, VoiceThatFallsSilentWithoutItsEndDoesNotHoldUpTheQueue)
+{
+    ActorRig rig;
+    rig.showAtOnce();
+    rig.actor.enqueue(CharacterRequest::speak("lange Rede", {}));
+    rig.actor.enqueue(CharacterRequest::play("Wave"));
+    for (int i = 0; i < 4; ++i) {  // a voice that keeps reporting is still speaking
+        rig.clock.advance(CharacterActor::kVoiceSilenceLimitMs - 100);
+        emit rig.voice.phonemeReached("a");
+    }
+    EXPECT_TRUE(rig.stage.matching("frame Wave").isEmpty());
+    rig.clock.advance(CharacterActor::kVoiceSilenceLimitMs);
+    EXPECT_EQ(rig.voice.stops(), 1);
+    EXPECT_FALSE(rig.stage.matching("frame Wave").isEmpty());
+}
