@@ -91,15 +91,20 @@ LEXORAMA_BENCH(character)
     report("idle_cpu_percent", 100.0 * (processCpuMs() - cpuBefore) / double(wall.elapsed()));
 
     // Words and mouths are reported in step with the sound heard, so the first word or
-    // phoneme marks the first audio.
+    // sounding phoneme marks the first audio. The voice plays to the null output: the
+    // sound server's own latency is not the engine's, and stopping a Qt audio sink in
+    // the middle of a stream is the speech layer's business.
+    genie->voice()->setAudible(false);
     bool heard = false;
-    QElapsedTimer since;
+    QObject::connect(genie->voice(), &CharacterVoice::wordReached, genie->actor(), [&heard] { heard = true; });
+    QObject::connect(genie->voice(), &CharacterVoice::phonemeReached, genie->actor(), [&heard](const QString& p) {
+        heard = heard || (p != QLatin1String("pau") && !p.startsWith(u'_') && !p.isEmpty());
+    });
     const QString text = longText();
     genie->setBalloonStyle(genie->balloonStyle() | 1u);
+    QElapsedTimer since;
     since.start();
     genie->speak(text);
-    QObject::connect(genie->voice(), &CharacterVoice::phonemeReached, genie->actor(), [&heard] { heard = true; });
-    QObject::connect(genie->voice(), &CharacterVoice::wordReached, genie->actor(), [&heard] { heard = true; });
     report("speak_first_audio_ms", msUntil(since, 20'000, [&] { return heard; }));
     BalloonWindow& balloon = genie->stage()->balloon();
     report("speak_first_balloon_word_ms",

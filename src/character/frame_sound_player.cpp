@@ -4,6 +4,7 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QBuffer>
 #include <QMediaDevices>
 
 FrameSoundPlayer::FrameSoundPlayer(const acs::Character& character)
@@ -18,10 +19,11 @@ FrameSoundPlayer::~FrameSoundPlayer()
 
 void FrameSoundPlayer::stop()
 {
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    m_buffer.close();
+    if (QAudioSink* sink = m_sink) {
+        m_sink = nullptr;
+        sink->stop();
+        sink->deleteLater();
+    }
 }
 
 void FrameSoundPlayer::play(int soundIndex)
@@ -39,13 +41,15 @@ void FrameSoundPlayer::play(int soundIndex)
     format.setSampleRate(pcm->sampleRate);
     format.setChannelCount(pcm->channels);
     format.setSampleFormat(QAudioFormat::Int16);
-    m_buffer.setData(reinterpret_cast<const char*>(pcm->samples.data()),
-                     qsizetype(pcm->samples.size() * sizeof(std::int16_t)));
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-    m_sink->start(&m_buffer);
-    if (m_sink->error() != QAudio::NoError) {
-        qCDebug(lcCharacter) << "frame sound" << soundIndex << "- no audio output";
+    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
+    auto* buffer = new QBuffer(sink);
+    buffer->setData(reinterpret_cast<const char*>(pcm->samples.data()),
+                    qsizetype(pcm->samples.size() * sizeof(std::int16_t)));
+    buffer->open(QIODevice::ReadOnly);
+    m_sink = sink;
+    sink->start(buffer);
+    if (sink->error() != QAudio::NoError) {
+        qCDebug(lcCharacter) << "frame sound" << soundIndex << "- the audio output did not start";
         stop();
     }
 }

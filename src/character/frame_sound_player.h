@@ -2,8 +2,7 @@
 
 #include "character/acs/acs_file.h"
 
-#include <QBuffer>
-#include <memory>
+#include <QPointer>
 
 class QAudioSink;
 
@@ -22,6 +21,7 @@ public:
 private:
     const acs::Character& m_character;
     bool m_hasOutput;
-    std::unique_ptr<QAudioSink> m_sink;
-    QBuffer m_buffer;
+    // Owns its sample buffer; deleted later, since a Qt audio sink's destructor may run
+    // the event loop and with it our own timers.
+    QPointer<QAudioSink> m_sink;
 };

@@ -100,6 +100,10 @@ TEST(AgentEngine, ShowsSpeaksAndHidesARealCharacter)
     CharacterWindow& window = genie->stage()->window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), QPoint(100, 50));
+    EXPECT_TRUE(window.windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    // Shaped to the opaque pixels: the figure in the middle, not the empty corners.
+    EXPECT_TRUE(window.mask().contains(QPoint(64, 64)));
+    EXPECT_FALSE(window.mask().contains(QPoint(1, 1)));
     ASSERT_EQ(rig.lastVoice->spoken.size(), 1u);
     const QString said = rig.lastVoice->spoken[0].taggedText;
     EXPECT_TRUE(said == R"(\spd=150\Hallo)" || said == R"(\spd=150\Guten Tag)") << said.toStdString();
