@@ -37,6 +37,12 @@ DesktopStage::DesktopStage(const acs::Character& character)
     look.background = toColor(info.backgroundColor);
     look.border = toColor(info.borderColor);
     m_balloon.setLook(look);
+
+    // The balloon goes along when the user drags the character.
+    QObject::connect(&m_window, &CharacterWindow::dragged, &m_balloon, [this] {
+        if (m_balloon.isVisible())
+            m_balloon.placeBeside(m_window.frameGeometry());
+    });
 }
 
 void DesktopStage::setBalloonFont(const QString& family, int pointSize)

@@ -297,3 +297,32 @@ TEST(CharacterActor, VoiceThatFallsSilentWithoutItsEndDoesNotHoldUpTheQueue)
     EXPECT_EQ(rig.voice.stops(), 1);
     EXPECT_FALSE(rig.stage.matching("frame Wave").isEmpty());
 }
+
+TEST(IdleScheduler, DeeperLevelsAfterLongerWaitsFallingBackToLowerOnes)
+{
+    struct Case { const char* name; QStringList l1, l2, l3; qint64 idleFor; QString picked; };
+    const Case cases[] = {
+        {"level 1 at first", {"Blink"}, {"Yawn"}, {"Sleep"}, 0, "Blink"},
+        {"level 2 after a while", {"Blink"}, {"Yawn"}, {"Sleep"}, IdleScheduler::kLevel2AfterMs, "Yawn"},
+        {"level 3 after long", {"Blink"}, {"Yawn"}, {"Sleep"}, IdleScheduler::kLevel3AfterMs, "Sleep"},
+        {"no level 3: level 2", {"Blink"}, {"Yawn"}, {}, IdleScheduler::kLevel3AfterMs, "Yawn"},
+        {"nothing at all", {}, {}, {}, IdleScheduler::kLevel3AfterMs, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEngineClock clock;
+        ScriptedRandom random;
+        IdleScheduler idle(clock, random);
+        idle.setLevels(c.l1, c.l2, c.l3);
+        QString picked;
+        idle.setPickHandler([&](const QString& name) { picked = name; });
+        idle.start();
+        clock.advance(c.idleFor);
+        picked.clear();
+        idle.animationDone();  // the next pick comes after a pause
+        clock.advance(IdleScheduler::kMaxPauseMs);
+        EXPECT_EQ(picked, c.picked);
+        idle.stop();
+        EXPECT_EQ(clock.pendingCount(), 0u);
+    }
+}
