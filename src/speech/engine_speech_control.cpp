@@ -103,7 +103,7 @@ void EngineSpeechControl::startNext()
         m_textLength = int(item.text.size());
         m_lastPercent = -1;
         m_job = m_engine->worker().submit(
-            {voice->backend, voice->voice.id, paramsFor(item.speed, item.pitch), 1.0, item.text}, stream);
+            {voice->backend, voice->voice.id, paramsFor(item.speed, item.pitch), 1.0, item.text, m_recording}, stream);
         if (m_recording)
             m_recordingPoll.start();
         else

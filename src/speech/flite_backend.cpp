@@ -6,6 +6,8 @@
 #include <mutex>
 
 extern "C" {
+#include <flite/cst_audio.h>
+#include <flite/cst_cg.h>
 #include <flite/flite.h>
 cst_voice* register_cmu_us_slt(const char* voxdir);
 cst_voice* register_cmu_us_rms(const char* voxdir);
@@ -25,6 +27,8 @@ struct FliteVoice {
     cst_voice* voice = nullptr;
     double pitchHz = 110;
     float durationStretch = 1;
+    // Clustergen voices take a pitch factor; the others a target mean in Hz.
+    bool pitchAsFactor = false;
 };
 
 // slt is the most natural of them; awb speaks with a Scottish accent.
@@ -66,6 +70,53 @@ float segmentStart(const cst_item* segment)
     return previous ? item_feat_float(previous, "end") : 0.0f;
 }
 
+// The call in progress, for the streaming callback (worker thread only).
+struct Call {
+    SynthOutput* output = nullptr;
+    const QByteArray* text = nullptr;
+    bool begun = false;
+    bool stopped = false;
+};
+Call* s_call = nullptr;
+
+// Word and segment times are known before the first sound: flite computes the whole
+// utterance's durations first, then generates the waveform piece by piece.
+void reportEvents(const cst_utterance* utterance, int rate, Call& call)
+{
+    int cursor = 0;
+    for (const cst_item* token = relation_head(utt_relation(utterance, "Token")); token; token = item_next(token)) {
+        const cst_item* word = item_daughter(token);
+        const char* name = item_name(token);
+        if (!word || !name || !*name)
+            continue;
+        const int position = int(call.text->indexOf(name, cursor));
+        if (position < 0)
+            continue;
+        const int length = int(qstrlen(name));
+        cursor = position + length;
+        const cst_item* segment = path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
+        call.output->word(std::int64_t(segmentStart(segment) * rate), position, length);
+    }
+    for (const cst_item* s = relation_head(utt_relation(utterance, "Segment")); s; s = item_next(s))
+        call.output->phoneme(std::int64_t(segmentStart(s) * rate), QString::fromLatin1(item_name(s)));
+}
+
+int streamChunk(const cst_wave* wave, int start, int size, int, cst_audio_streaming_info* info)
+{
+    Call* call = s_call;
+    if (!call || call->stopped)
+        return CST_AUDIO_STREAM_STOP;
+    if (!call->begun) {
+        call->begun = true;
+        call->output->begin(wave->sample_rate);
+        if (info->utt)
+            reportEvents(info->utt, wave->sample_rate, *call);
+    }
+    if (size > 0 && !call->output->audio(wave->samples + start, size))
+        call->stopped = true;
+    return call->stopped ? CST_AUDIO_STREAM_STOP : CST_AUDIO_STREAM_CONT;
+}
+
 } // namespace
 
 std::unique_ptr<FliteBackend> FliteBackend::create()
@@ -79,8 +130,17 @@ std::unique_ptr<FliteBackend> FliteBackend::create()
                 qCWarning(lcFlite) << "voice" << v.id << "could not be registered";
                 continue;
             }
-            v.pitchHz = get_param_float(v.voice->features, "int_f0_target_mean", 110);
             v.durationStretch = get_param_float(v.voice->features, "duration_stretch", 1);
+            if (feat_present(v.voice->features, "cg_db")) {
+                v.pitchAsFactor = true;
+                v.pitchHz = val_cg_db(feat_val(v.voice->features, "cg_db"))->f0_mean;
+            } else {
+                v.pitchHz = get_param_float(v.voice->features, "int_f0_target_mean", 100);
+            }
+            cst_audio_streaming_info* info = new_audio_streaming_info();
+            info->asc = streamChunk;
+            info->min_buffsize = 800;  // 50 ms at 16 kHz
+            feat_set(v.voice->features, "streaming_info", audio_streaming_info_val(info));
         }
     });
     return std::unique_ptr<FliteBackend>(new FliteBackend);
@@ -103,42 +163,29 @@ bool FliteBackend::synthesize(const QString& voiceId, const QString& text, const
         return false;
     feat_set_float(v->voice->features, "duration_stretch",
                    float(std::clamp(v->durationStretch / params.rate, 0.3, 3.0)));
-    feat_set_float(v->voice->features, "int_f0_target_mean", float(std::clamp(v->pitchHz * params.pitch, 50.0, 400.0)));
+    if (v->pitchAsFactor)
+        feat_set_float(v->voice->features, "f0_shift", float(std::clamp(params.pitch, 50 / v->pitchHz, 400 / v->pitchHz)));
+    else
+        feat_set_float(v->voice->features, "int_f0_target_mean",
+                       float(std::clamp(v->pitchHz * params.pitch, 50.0, 400.0)));
 
     const QByteArray bytes = fliteText(text);
+    Call call{&output, &bytes};
+    s_call = &call;
     cst_utterance* utterance = flite_synth_text(bytes.constData(), v->voice);
+    s_call = nullptr;
     if (!utterance)
         return false;
     const std::unique_ptr<cst_utterance, void (*)(cst_utterance*)> owner(utterance, delete_utterance);
+    // A voice that did not stream, or a text without sound: hand over what there is.
     const cst_wave* wave = utt_wave(utterance);
-    if (!wave || wave->num_channels != 1)
-        return false;
-    const int rate = wave->sample_rate;
-    output.begin(rate);
-
-    // Words: tokens found in the text in order, timed by the first segment of their first word.
-    int cursor = 0;
-    for (const cst_item* token = relation_head(utt_relation(utterance, "Token")); token; token = item_next(token)) {
-        const cst_item* word = item_daughter(token);
-        const char* name = item_name(token);
-        if (!word || !name || !*name)
-            continue;
-        const int position = int(bytes.indexOf(name, cursor));
-        if (position < 0)
-            continue;
-        const int length = int(qstrlen(name));
-        cursor = position + length;
-        const cst_item* segment = path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
-        output.word(std::int64_t(segmentStart(segment) * rate), position, length);
-    }
-    for (const cst_item* s = relation_head(utt_relation(utterance, "Segment")); s; s = item_next(s))
-        output.phoneme(std::int64_t(segmentStart(s) * rate), QString::fromLatin1(item_name(s)));
-
-    // Handed over in pieces so that a stop takes effect within a few milliseconds of sound.
-    const int piece = rate / 20;
-    for (int at = 0; at < wave->num_samples; at += piece) {
-        if (!output.audio(wave->samples + at, std::min(piece, wave->num_samples - at)))
-            break;
+    if (!call.begun && wave && wave->num_channels == 1) {
+        call.begun = true;
+        output.begin(wave->sample_rate);
+        reportEvents(utterance, wave->sample_rate, call);
+        const int piece = std::max(1, wave->sample_rate / 20);
+        for (int at = 0; at < wave->num_samples && !call.stopped; at += piece)
+            call.stopped = !output.audio(wave->samples + at, std::min(piece, wave->num_samples - at));
     }
     return true;
 }

@@ -72,6 +72,8 @@ void SpeechPlayer::tick()
     // Keep a reference: a handler of our signals may replace the stream.
     const std::shared_ptr<SpeechStream> stream = m_stream;
     const int rate = stream->sampleRate();
+    // Until sound starts, look often: the first samples should not wait for a tick.
+    m_timer.setInterval(m_output ? kTickMs : 1);
     if (!m_output && rate > 0) {
         m_rate = rate;
         m_output = m_audible ? m_factory() : std::make_unique<NullAudioOutput>();

@@ -44,7 +44,8 @@ void SpeechStream::word(std::int64_t sample, int position, int length)
 void SpeechStream::phoneme(std::int64_t sample, const QString& name)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_closed)
+    // Nobody moves a mouth to a recording.
+    if (!m_closed && !m_writer)
         m_events.push_back({Event::Phoneme, sample, 0, 0, name, 0});
 }
 

@@ -193,7 +193,8 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
 void SynthWorker::runPiece(Job& job)
 {
     if (!job.started) {
-        job.chunks = splitIntoChunks(job.request.text);
+        job.chunks = job.request.bulk ? splitIntoChunks(job.request.text, 2000, 3000, 6000)
+                                      : splitIntoChunks(job.request.text);
         job.started = true;
         const int b = job.request.backend;
         if (b < 0 || b >= int(m_backends.size()) || !m_backends[std::size_t(b)])

@@ -36,6 +36,8 @@ struct SpeechRequest {
     SynthParams params;
     double gain = 1.0;
     QString text;
+    // Nobody listens while it is made (a recording): larger pieces, fewer calls.
+    bool bulk = false;
 };
 
 // The one thread on which the synthesizers are created and called (espeak-ng is one

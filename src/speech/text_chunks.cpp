@@ -30,11 +30,14 @@ std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget, int
     int start = 0;
     while (start < n) {
         const bool first = chunks.empty();
-        const int want = first ? firstTarget : target;
+        // The first piece is the first sentence (unless it is a tiny one like "Mr."), and
+        // pieces grow from there: sound starts soon, and each piece is ready before the one
+        // before it has been heard.
+        const int want = first ? firstTarget / 4 : int(std::min<qint64>(target, qint64(firstTarget) << chunks.size()));
         // A long first sentence ends the first piece early, at a comma or a blank.
         const int limit = first ? 2 * firstTarget : hardLimit;
         int end = -1;  // exclusive
-        if (n - start <= want + want / 2) {
+        if (n - start <= limit && n - start <= want + want / 2) {
             end = n;
         } else {
             int lastClause = -1;
@@ -50,8 +53,9 @@ std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget, int
                     lastBlank = i + 1;
                 }
             }
+            const int enough = start + (first ? firstTarget / 2 : 1);
             if (end < 0)
-                end = lastClause > start ? lastClause : lastBlank > start ? lastBlank : std::min(n, start + limit);
+                end = lastClause > enough ? lastClause : lastBlank > start ? lastBlank : std::min(n, start + limit);
         }
         if (end < n && text[end].isLowSurrogate())
             ++end;

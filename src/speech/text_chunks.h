@@ -13,5 +13,5 @@ struct TextChunk {
 // worker can stream long texts and interleave several of them without a pause inside a
 // sentence. The first piece is kept short so that sound starts quickly. Chunks cover the
 // text without gaps; surrogate pairs are never split.
-std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget = 160, int target = 400,
+std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget = 80, int target = 400,
                                        int hardLimit = 1200);

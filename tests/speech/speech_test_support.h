@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
@@ -93,13 +95,18 @@ public:
 template <typename Condition>
 bool waitFor(Condition condition, int timeoutMs = 20000)
 {
+    // An event loop, not a busy one: the speech worker needs the processor.
     QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    check.start(1);
+    if (!condition())
+        loop.exec();
+    return condition();
 }
 
 inline double rms(const std::vector<std::int16_t>& pcm)

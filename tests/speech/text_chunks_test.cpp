@@ -27,7 +27,7 @@ TEST(TextChunks, PiecesCoverTheTextAndEndAtSentences)
     const auto chunks = splitIntoChunks(text);
     expectCoverage(text, chunks);
     ASSERT_GT(chunks.size(), 10u);
-    EXPECT_LE(chunks.front().length, 2 * 160);
+    EXPECT_LE(chunks.front().length, 30);
     for (const TextChunk& c : chunks) {
         const QString piece = text.mid(c.start, c.length);
         EXPECT_TRUE(piece.trimmed().endsWith(u'.')) << piece.toStdString();
@@ -58,6 +58,6 @@ TEST(TextChunks, TextsWithoutSentenceEndsAreCutAtBlanksAndNeverInsideACharacter)
             EXPECT_FALSE(c.text[chunk.start].isLowSurrogate());
         }
         if (c.text.size() > 1000)
-            EXPECT_LE(chunks.front().length, 2 * 160 + 1);
+            EXPECT_LE(chunks.front().length, 2 * 80 + 1);
     }
 }

@@ -1,0 +1,204 @@
+#include "bench.h"
+
+#include "platform/speech_control.h"
+#include "speech/audio_output.h"
+#include "speech/character_voice.h"
+#include "speech/speech_engine.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+// An English text of the wanted length: the GPL where it is installed, else a made-up one.
+QString englishText(int length)
+{
+    QString text;
+    QFile gpl("/usr/share/common-licenses/GPL-3");
+    if (gpl.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(gpl.readAll());
+    if (text.isEmpty())
+        text = QStringLiteral("The quick brown fox jumps over the lazy dog, again and again. ");
+    while (text.size() < length)
+        text += text;
+    return text.left(length);
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, int timeoutMs)
+{
+    // An event loop, not a busy one: the speech worker needs the processor.
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    check.start(1);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int engineWithVoice(const SpeechEngine& engine, const QString& id)
+{
+    for (int i = 1; i <= engine.catalog().count(); ++i)
+        if (engine.catalog().engine(i)->voice.id == id)
+            return i;
+    return 0;
+}
+
+// A null output that notes when the first samples arrive.
+class TimedOutput : public NullAudioOutput
+{
+public:
+    explicit TimedOutput(qint64* firstNs, const QElapsedTimer* clock) : m_firstNs(firstNs), m_clock(clock) {}
+    std::int64_t write(const std::int16_t* s, std::int64_t n) override
+    {
+        const std::int64_t taken = NullAudioOutput::write(s, n);
+        if (taken > 0 && *m_firstNs < 0)
+            *m_firstNs = m_clock->nsecsElapsed();
+        return taken;
+    }
+
+private:
+    qint64* m_firstNs;
+    const QElapsedTimer* m_clock;
+};
+
+// Time from speak() to the first samples handed to the output, in ms.
+double firstAudioMs(const std::shared_ptr<SpeechEngine>& engine, const QString& text, std::uint32_t language)
+{
+    QElapsedTimer clock;
+    qint64 firstNs = -1;
+    auto voice = createCharacterVoice(engine, [&] { return std::make_unique<TimedOutput>(&firstNs, &clock); });
+    clock.start();
+    voice->speak(text, language);
+    waitFor([&] { return firstNs >= 0; }, 10000);
+    voice->stop();
+    return firstNs / 1e6;
+}
+
+class CountingSink : public JobSink
+{
+public:
+    void begin(int) override {}
+    bool samples(const std::int16_t*, int n) override
+    {
+        produced += n;
+        return true;
+    }
+    void word(std::int64_t, int, int) override {}
+    void phoneme(std::int64_t, const QString&) override {}
+    void end(bool) override
+    {
+        std::lock_guard l(mutex);
+        endNs = clock.nsecsElapsed();
+        ended = true;
+    }
+    std::atomic<std::int64_t> produced{0};
+    std::atomic<bool> ended{false};
+    std::mutex mutex;
+    qint64 endNs = 0;
+    QElapsedTimer clock;
+};
+
+} // namespace
+
+LEXORAMA_BENCH(speech)
+{
+    const auto engine = SpeechEngine::shared();
+    const int espeakUs = engineWithVoice(*engine, "gmw/en-US");
+
+    // Recording 30,000 characters against the espeak-ng program, same text and voice.
+    {
+        QTemporaryDir dir;
+        const QString text = englishText(30000);
+        QFile input(dir.filePath("text.txt"));
+        input.open(QIODevice::WriteOnly);
+        input.write(text.toUtf8());
+        input.close();
+        std::vector<double> ours, cli;
+        for (int run = 0; run < 3; ++run) {
+            auto control = createSpeechControl(engine);
+            bool done = false;
+            QObject::connect(control.get(), &SpeechControl::finished, control.get(), [&] { done = true; });
+            control->selectEngine(espeakUs);
+            control->setOutputWaveFile(dir.filePath("ours.wav"));
+            QElapsedTimer t;
+            t.start();
+            control->speak(text);
+            waitFor([&] { return done; }, 120000);
+            ours.push_back(t.nsecsElapsed() / 1e6);
+
+            QProcess espeak;
+            t.restart();
+            espeak.start("espeak-ng", {"-v", "en-us", "-w", dir.filePath("cli.wav"), "-f", input.fileName()});
+            espeak.waitForFinished(120000);
+            cli.push_back(t.nsecsElapsed() / 1e6);
+        }
+        {
+            auto sink = std::make_shared<CountingSink>();
+            sink->clock.start();
+            const EngineVoice* v = engine->catalog().engine(espeakUs);
+            engine->worker().submit({v->backend, v->voice.id, {}, 1.0, text}, sink);
+            waitFor([&] { return sink->ended.load(); }, 100000);
+            report("synth_only_30k_ms", sink->endNs / 1e6);
+        }
+        report("record_30k_ms", median(ours));
+        report("espeak_cli_30k_ms", median(cli));
+        report("record_vs_espeak_cli_ratio", median(ours) / median(cli));
+    }
+
+    // Time to first audio, long against short, for the English voice the character uses
+    // (flite) and for espeak-ng (German).
+    {
+        const QString longText = englishText(33000);
+        const QString shortText = "Hello you.";
+        for (const auto& [suffix, language] : {std::pair{"", 1033u}, std::pair{"_espeak", 1031u}}) {
+            std::vector<double> longMs, shortMs;
+            for (int run = 0; run < 5; ++run) {
+                longMs.push_back(firstAudioMs(engine, longText, language));
+                shortMs.push_back(firstAudioMs(engine, shortText, language));
+            }
+            report(std::string("first_audio_long") + suffix + "_ms", median(longMs));
+            report(std::string("first_audio_short") + suffix + "_ms", median(shortMs));
+            report(std::string("first_audio_long_vs_short") + suffix + "_ratio", median(longMs) / median(shortMs));
+        }
+    }
+
+    // Stop requested while a long text is being synthesized: time until the synthesizer
+    // has delivered its last samples.
+    {
+        std::vector<double> latency;
+        for (int run = 0; run < 5; ++run) {
+            auto sink = std::make_shared<CountingSink>();
+            sink->clock.start();
+            const EngineVoice* v = engine->catalog().engine(run % 2 ? espeakUs : 1);
+            const auto id = engine->worker().submit({v->backend, v->voice.id, {}, 1.0, englishText(33000)}, sink);
+            waitFor([&] { return sink->produced > 22050; }, 10000);
+            const qint64 stopNs = sink->clock.nsecsElapsed();
+            engine->worker().cancel(id);
+            waitFor([&] { return sink->ended.load(); }, 10000);
+            std::lock_guard l(sink->mutex);
+            latency.push_back((sink->endNs - stopNs) / 1e6);
+        }
+        report("reset_latency_ms", median(latency));
+    }
+}
