@@ -88,9 +88,10 @@ bool decompress(std::span<const std::uint8_t> in, std::size_t expectedSize,
     out->clear();
     if (in.empty() || in[0] != 0)
         return fail("compressed data does not start with a zero byte");
-    // A copy token of at most 31 bits yields at most 4,097 bytes: a size the input
-    // cannot possibly produce is refused before allocating anything.
-    if (expectedSize / 4097 > (in.size() * 8) / 24 + 1)
+    // No token yields more than 4,097 bytes per 31 bits (a near copy of 4,096 takes 31
+    // bits, a far one of 4,097 takes 47): a size the input cannot produce is refused
+    // before allocating anything.
+    if (expectedSize / 4097 > (in.size() * 8) / 31 + 1)
         return fail("compressed data too short for its size");
     out->reserve(expectedSize);
 
@@ -136,15 +137,18 @@ bool decompress(std::span<const std::uint8_t> in, std::size_t expectedSize,
 
 std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data)
 {
-    constexpr int kHashBits = 15;
     constexpr int kMaxChain = 48;
     constexpr std::size_t kMaxDistance = kOffsetBase[3] + kEndCode - 1;
     const std::size_t n = data.size();
-    std::vector<std::int32_t> head(std::size_t(1) << kHashBits, -1);
+    // A table about the input's size: regions and small images are compressed often.
+    int hashBits = 8;
+    while (hashBits < 15 && (std::size_t(1) << hashBits) < n)
+        ++hashBits;
+    std::vector<std::int32_t> head(std::size_t(1) << hashBits, -1);
     std::vector<std::int32_t> prev(n, -1);
     auto hashAt = [&](std::size_t i) {
         const std::uint32_t v = data[i] | (data[i + 1] << 8) | (data[i + 2] << 16);
-        return (v * 2654435761u) >> (32 - kHashBits);
+        return (v * 2654435761u) >> (32 - hashBits);
     };
     auto insert = [&](std::size_t i) {
         if (i + 2 < n) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace acs {
@@ -24,6 +25,10 @@ constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0
 constexpr std::size_t kMaxImageBytes = 16u << 20;
 constexpr std::size_t kMaxRegionBytes = 16u << 20;
 constexpr std::uint16_t kMaxFrameSide = 4096;
+// Real characters are a few megabytes.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+// All decoded images of one character together; Genie needs under 10 MB.
+constexpr std::size_t kMaxDecodedBytes = 256u << 20;
 
 }  // namespace
 
@@ -239,8 +244,14 @@ detail::ImageSlot* decodedSlot(detail::Store& store, std::size_t index, std::uin
         auto region = std::make_unique<Region>();
         const std::span<const std::uint8_t> body(store.file.data() + slot.locator.offset, slot.locator.size);
         if (detail::decodeImageBody(body, image.get(), region.get(), &slot.error)) {
-            slot.image = std::move(image);
-            slot.region = std::move(region);
+            const std::size_t bytes = image->pixels.size() + region->rects.size() * sizeof(Rect);
+            if (bytes > kMaxDecodedBytes - store.decodedBytes) {
+                slot.error = "image: decoded images exceed " + std::to_string(kMaxDecodedBytes >> 20) + " MB";
+            } else {
+                store.decodedBytes += bytes;
+                slot.image = std::move(image);
+                slot.region = std::move(region);
+            }
         }
     }
     if (slot.image && !slot.region)
@@ -328,7 +339,11 @@ std::uint32_t Character::addImage(Image image)
     std::lock_guard lock(m_store->mutex);
     detail::ImageSlot slot;
     slot.decoded = true;
-    slot.image = std::make_unique<Image>(std::move(image));
+    // Kept out of reach of the renderer and writer, which index pixels by the size.
+    if (image.pixels.size() != std::size_t(image.width) * image.height)
+        slot.error = "image: pixel count does not match its size";
+    else
+        slot.image = std::make_unique<Image>(std::move(image));
     m_store->images.push_back(std::move(slot));
     return std::uint32_t(m_store->images.size() - 1);
 }
@@ -606,6 +621,8 @@ std::unique_ptr<Character> readCharacter(std::vector<std::uint8_t> bytes, std::s
         return refuse("Agent 2.0 ACF character (animations in separate .aca files), not supported");
     if (signature != kSignatureAcs)
         return refuse("not an Agent character file");
+    if (bytes.size() < 36)
+        return refuse("truncated file: header");
 
     auto character = std::make_unique<Character>();
     Parser p(bytes);
@@ -633,26 +650,30 @@ std::unique_ptr<Character> readCharacter(std::vector<std::uint8_t> bytes, std::s
 
 std::unique_ptr<Character> readCharacterFile(const std::string& path, std::string* error)
 {
+    auto refuse = [error](std::string why) -> std::unique_ptr<Character> {
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return refuse("cannot open " + path + ": no such file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse("not an Agent character file: " + path + " is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return refuse("cannot open " + path + ": " + ec.message());
+    if (size > kMaxFileBytes)
+        return refuse("not an Agent character file: too large");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path;
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size < 0) {
-        if (error)
-            *error = "cannot read " + path;
-        return nullptr;
-    }
+    if (!in)
+        return refuse("cannot open " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        if (error)
-            *error = "cannot read " + path;
-        return nullptr;
-    }
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    // A file that shrank meanwhile is read as far as it goes, and then refused as truncated.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return refuse("cannot read " + path);
     return readCharacter(std::move(bytes), error);
 }
 

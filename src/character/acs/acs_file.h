@@ -278,7 +278,9 @@ public:
     const Pcm* soundPcm(std::size_t index) const;
     std::string soundError(std::size_t index) const;
 
-    // Building a character in memory (for the writer). Returns the new index.
+    // Building a character in memory (for the writer). Returns the new index. An image
+    // whose pixel count is not width * height is kept as a damaged one (image() gives
+    // nullptr, and the writer refuses the character).
     std::uint32_t addImage(Image image);
     std::uint16_t addSound(std::vector<std::uint8_t> wav);
 

@@ -14,6 +14,8 @@ void drawImage(RgbaImage& canvas, const Image& image, int left, int top, const C
 {
     const int x0 = std::max(0, left), x1 = std::min(canvas.width, left + int(image.width));
     const int y0 = std::max(0, top), y1 = std::min(canvas.height, top + int(image.height));
+    if (x0 >= x1 || y0 >= y1)
+        return;  // also keeps pointer arithmetic off empty buffers
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* src = image.pixels.data() + std::size_t(y - top) * image.width + (x0 - left);
         std::uint8_t* dst = canvas.pixels.data() + (std::size_t(y) * canvas.width + x0) * 4;

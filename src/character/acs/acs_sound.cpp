@@ -67,6 +67,10 @@ std::optional<Pcm> decodeWav(std::span<const std::uint8_t> wav, std::string* err
             *error = std::move(why);
         return std::nullopt;
     };
+    // Characters store RIFF WAVE only; anything else never reaches libsndfile's other
+    // decoders (MP3, FLAC, ...), which a damaged file could otherwise wake.
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+        return fail("sound: not a RIFF WAVE file");
     MemoryFile file{wav, 0};
     SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
     SF_INFO info{};

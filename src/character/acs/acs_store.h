@@ -39,6 +39,9 @@ public:
     std::vector<std::uint8_t> file;
     std::vector<ImageSlot> images;
     std::vector<SoundSlot> sounds;
+    // Image bytes decoded so far: locators may share one body, so a small file could
+    // otherwise make every image decode to the same large picture.
+    std::size_t decodedBytes = 0;
     // Guards the lazy decoding; decoded objects never move once made.
     std::mutex mutex;
 };

@@ -50,8 +50,6 @@ std::string checkLimits(const Character& c)
         const Image* image = c.image(i);
         if (!image)
             return "image " + std::to_string(i) + ": " + c.imageError(i);
-        if (image->pixels.size() != std::size_t(image->width) * image->height)
-            return "image " + std::to_string(i) + ": pixel count does not match its size";
     }
     return {};
 }
