@@ -216,9 +216,12 @@ void CharacterActor::beginShow(bool fast)
     }
     const acs::Animation* showing = fast ? nullptr : stateAnimation("SHOWING");
     if (showing && !showing->frames.empty()) {
-        // The first frame goes into the window before it appears.
-        setVisible(true);
+        // The first frame goes into the window before it appears, so no stale or
+        // unshaped window flashes up.
+        m_visible = true;
         playFor(Purpose::Request, *showing);
+        if (m_visible)
+            m_stage.setCharacterVisible(true);
         return;
     }
     showRestFrame();

@@ -14,6 +14,8 @@ CharacterWindow::CharacterWindow(QSize frameSize)
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Lexorama character"));
     setFixedSize(frameSize);
+    // Nothing shows until the first frame gives the window its shape.
+    setMask(QRegion(0, 0, 1, 1));
 }
 
 void CharacterWindow::setFrame(const QImage& image, const QRegion& shape)

@@ -100,7 +100,7 @@ TEST(CharacterActor, RequestsReturnAtOnceAndRunOneAfterAnother)
     emit rig.voice.finished();
     rig.clock.advance(CharacterActor::kMoveDurationMs + 500);
 
-    EXPECT_TRUE(inOrder(rig.stage.log, {"visible 1", "frame Show:0", "frame Show:1", "frame Wave:0", "sound 0",
+    EXPECT_TRUE(inOrder(rig.stage.log, {"frame Show:0", "visible 1", "frame Show:1", "frame Wave:0", "sound 0",
                                         "frame Wave:2", "frame RestPose:0", "balloon 0: Hallo", "balloon 0: Hallo Welt",
                                         "frame MoveRight:0", "frame Hide:0", "frame Hide:1", "visible 0"}));
     EXPECT_EQ(rig.stage.moves.last(), "100,0");
