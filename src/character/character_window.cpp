@@ -1,8 +1,45 @@
 #include "character/character_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// A tool window stays out of most taskbars by its type alone; the window manager is
+// told outright as well (a no-op off X11). Called before the window is mapped, when the
+// state is still a plain property, which Qt extends with its own flags.
+void askToSkipTaskbar(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()),
+                        internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(connection);
+}
+
+}  // namespace
 
 CharacterWindow::CharacterWindow(QSize frameSize)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -27,6 +64,12 @@ void CharacterWindow::setFrame(const QImage& image, const QRegion& shape)
         setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
     }
     update();
+}
+
+void CharacterWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    askToSkipTaskbar(this);
 }
 
 void CharacterWindow::paintEvent(QPaintEvent*)

@@ -108,9 +108,17 @@ sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 440 vol 0.5 2>/dev/nu
 printf 'not a wave' >"$work/broken.wav"
 record "$work/wave.raw"
 timeout 60 "$demo" "$genie" show-fast wave:"$work/broken.wav" play:NoSuchAnimation \
-    wave:"$work/tone.wav" wait-done play:Wave wait-done >"$work/run2.log" 2>"$work/run2.err"
+    wave:"$work/tone.wav" wait-done play:Wave wait-done >"$work/run2.log" 2>"$work/run2.err" &
+demo_pid=$!
+sleep 1.5
+window=$(xdotool search --name "Lexorama character" 2>/dev/null | head -1)
+state=$( [ -n "$window" ] && xprop -id "$window" _NET_WM_STATE _NET_WM_WINDOW_TYPE 2>/dev/null )
+wait "$demo_pid"
 code=$?
 stop_recording
+echo "$state"
+check "the character window is a tool window, above others and out of the taskbar" \
+    bash -c "grep -q SKIP_TASKBAR <<<'$state' && grep -q _NET_WM_STATE_ABOVE <<<'$state' && grep -q WINDOW_TYPE_UTILITY <<<'$state'"
 cat "$work/run2.log"
 check "bad requests are dropped and the rest runs" \
     bash -c "[ $code -eq 0 ] && grep '^done' '$work/run2.log' | tr '\n' ' ' | grep -q 'done show done speak done play done speak done play'"
