@@ -8,8 +8,10 @@
 #include <QMediaDevices>
 
 FrameSoundPlayer::FrameSoundPlayer(const acs::Character& character)
-    : m_character(character), m_hasOutput(!QMediaDevices::audioOutputs().isEmpty())
+    : m_character(character), m_hasOutput(!QMediaDevices::defaultAudioOutput().isNull())
 {
+    if (!m_hasOutput)
+        qCDebug(lcCharacter) << "no audio output: frame sounds stay silent";
 }
 
 FrameSoundPlayer::~FrameSoundPlayer()
@@ -37,6 +39,7 @@ void FrameSoundPlayer::play(int soundIndex)
         return;
     }
     stop();
+    qCDebug(lcCharacter) << "frame sound" << soundIndex << pcm->sampleRate << "Hz" << pcm->channels << "channels";
     QAudioFormat format;
     format.setSampleRate(pcm->sampleRate);
     format.setChannelCount(pcm->channels);

@@ -4,7 +4,8 @@
 //   lexorama-character-demo CHARACTER.acs STEP...
 //
 // Requests return at once, as for a program: show, show-fast, hide, hide-fast,
-// play:NAME, move:X,Y, speak:TEXT, wave:FILE, stop, balloon:STYLE, lang:ID, left:X, top:Y.
+// play:NAME, move:X,Y, speak:TEXT, wave:FILE, stop, balloon:STYLE, lang:ID, sounds:0|1,
+// left:X, top:Y, settings (opens the settings window).
 // Waiting steps: wait-done (all requests carried out), wait-balloon (the balloon shows
 // words), wait:MS, shot:FILE.png (the whole screen); trace prints the voice's words,
 // phonemes and end. Each event is printed as one line.
@@ -112,6 +113,7 @@ private:
         else if (verb == "stop") m_character.stop();
         else if (verb == "balloon") m_character.setBalloonStyle(arg.toUInt());
         else if (verb == "lang") m_character.setLanguageId(arg.toUInt());
+        else if (verb == "sounds") m_character.setSoundEffectsOn(arg.toInt() != 0);
         else if (verb == "left") m_character.setLeft(arg.toInt());
         else if (verb == "top") m_character.setTop(arg.toInt());
         else if (verb == "settings") m_engine.setPropertySheetVisible(true);

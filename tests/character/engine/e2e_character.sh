@@ -124,7 +124,16 @@ check "bad requests are dropped and the rest runs" \
     bash -c "[ $code -eq 0 ] && grep '^done' '$work/run2.log' | tr '\n' ' ' | grep -q 'done show done speak done play done speak done play'"
 check "the wave file is heard" louder_than "$(rms "$work/wave.raw")" 0.05
 
-# 3. A file that is no character is reported, not a crash.
+# 3. The sounds of animation frames, and without them when the character's are off.
+for sounds in 1 0; do
+    record "$work/sounds$sounds.raw"
+    timeout 60 "$demo" "$genie" sounds:$sounds show-fast play:Congratulate wait-done >"$work/sounds$sounds.log" 2>&1
+    stop_recording
+done
+check "frame sounds are heard" louder_than "$(rms "$work/sounds1.raw")" 0.01
+check "no frame sounds with sound effects off" louder_than 0.001 "$(rms "$work/sounds0.raw")"
+
+# 4. A file that is no character is reported, not a crash.
 timeout 30 "$demo" "$work/broken.wav" show >"$work/run3.log" 2>&1
 code=$?
 check "a broken character file is reported as a failed load" \
