@@ -22,12 +22,32 @@ AnimationPlayer::AnimationPlayer(const acs::Character& character, EngineClock& c
 void AnimationPlayer::play(const acs::Animation& animation)
 {
     m_timer.cancel();
+    m_resting = {};
     m_animation = &animation;
+    m_frame = -1;
     m_exiting = false;
     m_inReturn = false;
     m_straight = false;
     m_exitSteps = 0;
     enterFrame(0);
+}
+
+void AnimationPlayer::startExit(RestingPose pose)
+{
+    m_timer.cancel();
+    m_resting = {};
+    if (!pose) {
+        if (m_onFinished)
+            m_onFinished();
+        return;
+    }
+    m_animation = pose.animation;
+    m_frame = pose.frame;
+    m_exiting = true;
+    m_inReturn = false;
+    m_straight = true;
+    m_exitSteps = 0;
+    advance();
 }
 
 void AnimationPlayer::cancel()
@@ -120,6 +140,8 @@ int AnimationPlayer::nextFrame(int index)
 void AnimationPlayer::reachedEnd()
 {
     m_timer.cancel();
+    if (!m_exiting && !m_inReturn && m_animation->transition == acs::Transition::ExitBranches && m_frame >= 0)
+        m_resting = {m_animation, m_frame};
     if (!m_inReturn && m_animation->transition == acs::Transition::ReturnAnimation
         && !m_animation->returnAnimation.empty()) {
         const acs::Animation* back = m_character.findAnimation(m_animation->returnAnimation);

@@ -31,6 +31,19 @@ public:
     void finish();
     // Drops the animation at once: no more frames, no finished handler.
     void cancel();
+
+    // An animation that leaves by exit branches and played to its end rests in its last
+    // pose; the way back (its exit branches from there) is played before whatever comes
+    // next, as startExit() does.
+    struct RestingPose {
+        const acs::Animation* animation = nullptr;
+        int frame = -1;
+        explicit operator bool() const { return animation != nullptr; }
+    };
+    RestingPose restingPose() const { return m_resting; }
+    void forgetRestingPose() { m_resting = {}; }
+    // Plays the exit branches from the resting pose; the finished handler follows.
+    void startExit(RestingPose pose);
     // While set, random branches are not taken, so a looping animation plays through
     // to its end (used while requests are waiting).
     void setStraight(bool straight) { m_straight = straight; }
@@ -58,4 +71,5 @@ private:
     bool m_inReturn = false;
     bool m_straight = false;
     int m_exitSteps = 0;
+    RestingPose m_resting;
 };

@@ -88,6 +88,11 @@ void CharacterActor::kick()
         m_player.finish();
         return;
     }
+    if (m_purpose == Purpose::Prelude && m_player.isPlaying()) {
+        // On the way back to rest before an idle animation: the request goes instead.
+        m_afterPrelude = [this] { kick(); };
+        return;
+    }
     m_starting = true;
     while (!m_current && !m_queue.isEmpty()) {
         m_current = m_queue.takeNext();
@@ -138,7 +143,20 @@ void CharacterActor::onIdlePick(const QString& name)
         m_idle.animationDone();
         return;
     }
+    if (leaveRestingPose([this, animation] { playFor(Purpose::Idle, *animation); }))
+        return;
     playFor(Purpose::Idle, *animation);
+}
+
+bool CharacterActor::leaveRestingPose(std::function<void()> then)
+{
+    const AnimationPlayer::RestingPose pose = m_player.restingPose();
+    if (!pose)
+        return false;
+    m_purpose = Purpose::Prelude;
+    m_afterPrelude = std::move(then);
+    m_player.startExit(pose);
+    return true;
 }
 
 void CharacterActor::playFor(Purpose purpose, const acs::Animation& animation)
@@ -185,6 +203,13 @@ void CharacterActor::onAnimationFinished()
         if (m_speaking)
             holdSpeakingFrame();
         break;
+    case Purpose::Prelude: {
+        const std::function<void()> next = std::move(m_afterPrelude);
+        m_afterPrelude = {};
+        if (next)
+            next();
+        break;
+    }
     case Purpose::Request:
         if (!m_current)
             break;
@@ -214,6 +239,7 @@ void CharacterActor::beginShow(bool fast)
         completeRequest();
         return;
     }
+    m_player.forgetRestingPose();
     const acs::Animation* showing = fast ? nullptr : stateAnimation("SHOWING");
     if (showing && !showing->frames.empty()) {
         // The first frame goes into the window before it appears, so no stale or
@@ -236,6 +262,8 @@ void CharacterActor::beginHide(bool fast)
         return;
     }
     const acs::Animation* hiding = fast ? nullptr : stateAnimation("HIDING");
+    if (hiding && !hiding->frames.empty() && leaveRestingPose([this, fast] { beginHide(fast); }))
+        return;
     if (hiding && !hiding->frames.empty()) {
         m_balloonTimer.cancel();
         m_stage.hideBalloon();
@@ -254,6 +282,8 @@ void CharacterActor::beginPlay(const QString& name)
         completeRequest();
         return;
     }
+    if (leaveRestingPose([this, name] { beginPlay(name); }))
+        return;
     playFor(Purpose::Request, *animation);
 }
 
@@ -265,6 +295,8 @@ void CharacterActor::beginMove(int x, int y)
         completeRequest();
         return;
     }
+    if (leaveRestingPose([this, x, y] { beginMove(x, y); }))
+        return;
     const QPoint delta = target - m_position;
     const char* state = std::abs(delta.x()) >= std::abs(delta.y())
         ? (delta.x() > 0 ? "MOVINGRIGHT" : "MOVINGLEFT")
@@ -324,11 +356,17 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     m_mouth.reset();
     m_speakAnimation = nullptr;
     m_speakFrame = -1;
-    if (hasMouths(m_shownAnimation, m_shownFrame)) {
-        holdSpeakingFrame();
-    } else if (const acs::Animation* speaking = stateAnimation("SPEAKING"); speaking && !speaking->frames.empty()) {
-        playFor(Purpose::SpeakingLeadIn, *speaking);
-    }
+    // A pose with mouths speaks as it is; otherwise back to rest and the speaking animation.
+    auto leadIn = [this] {
+        if (!m_speaking)
+            return;
+        if (hasMouths(m_shownAnimation, m_shownFrame))
+            holdSpeakingFrame();
+        else if (const acs::Animation* speaking = stateAnimation("SPEAKING"); speaking && !speaking->frames.empty())
+            playFor(Purpose::SpeakingLeadIn, *speaking);
+    };
+    if (hasMouths(m_shownAnimation, m_shownFrame) || !leaveRestingPose(leadIn))
+        leadIn();
 
     if (wave) {
         if (!m_voice.playWave(url)) {
@@ -471,6 +509,16 @@ void CharacterActor::onVoiceFinished()
 void CharacterActor::stop()
 {
     m_queue.clear();
+    if (m_purpose == Purpose::Prelude) {
+        // The way back to rest plays on; what was to follow it does not.
+        m_afterPrelude = {};
+        if (!m_current)
+            return;
+        if (m_current->kind != CharacterRequest::Kind::Speak) {
+            completeRequest();
+            return;
+        }
+    }
     if (!m_current) {
         if (m_purpose == Purpose::Idle && m_player.isPlaying())
             m_player.finish();
@@ -526,6 +574,7 @@ void CharacterActor::setVisible(bool visible)
         return;
     m_visible = visible;
     if (!visible) {
+        m_player.forgetRestingPose();
         m_idle.stop();
         m_balloonTimer.cancel();
         m_stage.hideBalloon();

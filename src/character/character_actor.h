@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class CharacterStage;
@@ -68,13 +69,17 @@ signals:
     void requestFinished(CharacterRequest::Kind kind);
 
 private:
-    enum class Purpose { None, Request, Idle, SpeakingLeadIn };
+    // What the animation being played is for. A prelude is the way back from the pose
+    // an earlier animation rests in, played before what comes next.
+    enum class Purpose { None, Request, Idle, SpeakingLeadIn, Prelude };
 
     void kick();
     void beginRequest(const CharacterRequest& request);
     void completeRequest();
     void startIdling();
     void playFor(Purpose purpose, const acs::Animation& animation);
+    // Leaves a resting pose first when there is one: true when `then` will follow.
+    bool leaveRestingPose(std::function<void()> then);
     void onFrame(const acs::Animation& animation, int frame);
     void onAnimationFinished();
     void onIdlePick(const QString& name);
@@ -118,6 +123,7 @@ private:
     std::optional<CharacterRequest> m_current;
     bool m_starting = false;
     Purpose m_purpose = Purpose::None;
+    std::function<void()> m_afterPrelude;
 
     bool m_visible = false;
     QPoint m_position;

@@ -27,6 +27,8 @@ acs::Character makeCharacter()
         animation("MoveRight", {{10, -1, {{0, 100}}}}, exits),
         animation("MoveLeft", {{10, -1, {{0, 100}}}}, exits),
         animation("Idle1_1", {{10, 2}, {10, 2, {{0, 100}}}, {10}}, exits),
+        // Comes to rest on frame 1 (its branch leads past the end); the way back is frame 2.
+        animation("Magic", {{10, 2}, {10, 2, {{3, 100}}}, {10, 3, {}, false, 1}, {0, -2}}, exits),
     };
     c.states = {
         state("SHOWING", {"SHOW"}),         state("HIDING", {"HIDE"}),
@@ -325,4 +327,41 @@ TEST(IdleScheduler, DeeperLevelsAfterLongerWaitsFallingBackToLowerOnes)
         idle.stop();
         EXPECT_EQ(clock.pendingCount(), 0u);
     }
+}
+
+TEST(CharacterActor, PoseLeftByExitBranchesIsLeftBeforeWhatComesNext)
+{
+    ActorRig rig;
+    rig.showAtOnce();
+    rig.actor.enqueue(CharacterRequest::play("Magic"));
+    rig.clock.advance(1000);
+    EXPECT_EQ(rig.stage.matching("frame"), (QStringList{"frame Magic:0", "frame Magic:1"})) << "rests in its pose";
+    EXPECT_FALSE(rig.actor.isBusy());
+
+    rig.stage.log.clear();
+    rig.actor.enqueue(CharacterRequest::play("Wave"));
+    EXPECT_EQ(rig.stage.log, (QStringList{"frame Magic:2", "sound 1"})) << "the way back comes first";
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.stage.matching("frame").last(), "frame Wave:0");
+
+    // Speaking from such a pose without mouths: back to rest, then the speaking frame.
+    rig.clock.advance(1000);
+    rig.actor.enqueue(CharacterRequest::play("Magic"));
+    rig.clock.advance(1000);
+    rig.stage.log.clear();
+    rig.actor.enqueue(CharacterRequest::speak("Hallo", {}));
+    emit rig.voice.phonemeReached("a");
+    EXPECT_EQ(rig.voice.texts().size(), 1) << "the voice does not wait for the pose";
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.stage.matching("frame"), (QStringList{"frame Magic:2", "frame RestPose:0 mouth 4"}));
+
+    // Hidden at once, the pose is gone: showing again starts at rest.
+    emit rig.voice.finished();
+    rig.actor.enqueue(CharacterRequest::play("Magic"));
+    rig.clock.advance(1000);
+    rig.actor.enqueue(CharacterRequest::hide(true));
+    rig.actor.enqueue(CharacterRequest::show(true));
+    rig.stage.log.clear();
+    rig.actor.enqueue(CharacterRequest::play("Wave"));
+    EXPECT_EQ(rig.stage.matching("frame"), QStringList{"frame Wave:0"});
 }

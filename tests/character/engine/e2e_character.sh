@@ -65,6 +65,8 @@ record() {  # record FILE: capture the sound server until stop_recording
     parec -d "$monitor" --format=s16le --rate=22050 --channels=1 >"$1" 2>/dev/null &
     recorder=$!
     pids+=($recorder)
+    # The capture has started once the monitor's silence arrives.
+    for _ in $(seq 1 50); do [ -s "$1" ] && break; sleep 0.1; done
 }
 stop_recording() { kill "$recorder" 2>/dev/null; wait "$recorder" 2>/dev/null; }
 rms() { sox -t raw -r 22050 -e signed -b 16 -c 1 "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
@@ -124,10 +126,12 @@ check "bad requests are dropped and the rest runs" \
     bash -c "[ $code -eq 0 ] && grep '^done' '$work/run2.log' | tr '\n' ' ' | grep -q 'done show done speak done play done speak done play'"
 check "the wave file is heard" louder_than "$(rms "$work/wave.raw")" 0.05
 
-# 3. The sounds of animation frames, and without them when the character's are off.
+# 3. The sounds of animation frames (DoMagic2 has a long one, on its way back to rest; very
+#    short ones lose their start to the capture), and none when the character's sound
+#    effects are off.
 for sounds in 1 0; do
     record "$work/sounds$sounds.raw"
-    timeout 60 "$demo" "$genie" sounds:$sounds show-fast play:Congratulate wait-done >"$work/sounds$sounds.log" 2>&1
+    timeout 60 "$demo" "$genie" sounds:$sounds show-fast wait:300 play:DoMagic2 wait-done play:RestPose wait-done wait:800 >"$work/sounds$sounds.log" 2>&1
     stop_recording
 done
 check "frame sounds are heard" louder_than "$(rms "$work/sounds1.raw")" 0.01
