@@ -16,6 +16,7 @@ public:
 
     // The frame and its shape (opaque pixels).
     void setFrame(const QImage& image, const QRegion& shape);
+    const QImage& frameImage() const { return m_image; }
 
 signals:
     void dragged(QPoint topLeft);  // while dragging
