@@ -184,21 +184,22 @@ LEXORAMA_BENCH(speech)
     }
 
     // Stop requested while a long text is being synthesized: time until the synthesizer
-    // has delivered its last samples.
-    {
+    // has delivered its last samples (the output itself is silenced at once).
+    for (const auto& [suffix, number] : {std::pair{"", 1}, std::pair{"_espeak", espeakUs}}) {
         std::vector<double> latency;
         for (int run = 0; run < 5; ++run) {
             auto sink = std::make_shared<CountingSink>();
             sink->clock.start();
-            const EngineVoice* v = engine->catalog().engine(run % 2 ? espeakUs : 1);
+            const EngineVoice* v = engine->catalog().engine(number);
             const auto id = engine->worker().submit({v->backend, v->voice.id, {}, 1.0, englishText(33000)}, sink);
-            waitFor([&] { return sink->produced > 22050; }, 10000);
+            waitFor([&] { return sink->produced > 22050 * (run + 1); }, 10000);
             const qint64 stopNs = sink->clock.nsecsElapsed();
             engine->worker().cancel(id);
             waitFor([&] { return sink->ended.load(); }, 10000);
             std::lock_guard l(sink->mutex);
             latency.push_back((sink->endNs - stopNs) / 1e6);
         }
-        report("reset_latency_ms", median(latency));
+        report(std::string("reset_latency") + suffix + "_ms", median(latency));
+        report(std::string("reset_latency_max") + suffix + "_ms", *std::max_element(latency.begin(), latency.end()));
     }
 }

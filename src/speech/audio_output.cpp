@@ -19,13 +19,20 @@ constexpr double kServerLatencySeconds = 0.12;
 
 } // namespace
 
+NullAudioOutput::NullAudioOutput(std::function<qint64()> nowNs) : m_now(std::move(nowNs))
+{
+    if (!m_now) {
+        m_clock.start();
+        m_now = [this] { return m_clock.nsecsElapsed(); };
+    }
+}
+
 bool NullAudioOutput::start(int sampleRate)
 {
     m_rate = sampleRate;
     m_written = 0;
     m_played = 0;
-    m_clock.start();
-    m_lastNs = 0;
+    m_lastNs = m_now();
     return sampleRate > 0;
 }
 
@@ -41,7 +48,7 @@ std::int64_t NullAudioOutput::playedSamples()
 {
     if (m_rate <= 0)
         return 0;
-    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 now = m_now();
     // An underrun does not count as played: the clock only runs while there is sound.
     m_played = std::min(double(m_written), m_played + double(now - m_lastNs) * m_rate / 1e9);
     m_lastNs = now;

@@ -30,6 +30,9 @@ using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
 class NullAudioOutput : public AudioOutput
 {
 public:
+    // nowNs: a monotonic clock in nanoseconds; empty means the real one.
+    explicit NullAudioOutput(std::function<qint64()> nowNs = {});
+
     bool start(int sampleRate) override;
     std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
     std::int64_t playedSamples() override;
@@ -39,6 +42,7 @@ private:
     int m_rate = 0;
     std::int64_t m_written = 0;
     double m_played = 0;
+    std::function<qint64()> m_now;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
 };

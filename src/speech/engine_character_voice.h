@@ -6,7 +6,8 @@
 
 // CharacterVoice over the shared speech engine: the voice is chosen by language, speech tags
 // set volume, pitch and speed, and words and phonemes are reported as they are heard.
-// Owned by the character engine.
+// stop() sends finished() before it returns; a text replaced by speak() or playWave() sends
+// none, so a finished() always belongs to the latest request. Owned by the character engine.
 class EngineCharacterVoice : public CharacterVoice
 {
     Q_OBJECT

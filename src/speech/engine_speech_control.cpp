@@ -24,24 +24,29 @@ EngineSpeechControl::~EngineSpeechControl()
 
 int EngineSpeechControl::engineCount() const
 {
-    return m_engine->catalog().count();
+    return std::min(kNumberedEngines, m_engine->catalog().count());
+}
+
+const EngineVoice* EngineSpeechControl::engineVoice(int engine) const
+{
+    return engine <= kNumberedEngines ? m_engine->catalog().engine(engine) : nullptr;
 }
 
 QString EngineSpeechControl::engineName(int engine) const
 {
-    const EngineVoice* v = m_engine->catalog().engine(engine);
+    const EngineVoice* v = engineVoice(engine);
     return v ? v->voice.name : QString();
 }
 
 int EngineSpeechControl::engineLanguageId(int engine) const
 {
-    const EngineVoice* v = m_engine->catalog().engine(engine);
+    const EngineVoice* v = engineVoice(engine);
     return v ? v->languageId : 0;
 }
 
 void EngineSpeechControl::selectEngine(int engine)
 {
-    if (m_engine->catalog().engine(engine))
+    if (engineVoice(engine))
         m_current = engine;
 }
 
@@ -79,7 +84,7 @@ void EngineSpeechControl::startNext()
     while (!m_stream && !m_queue.empty()) {
         const Item item = m_queue.front();
         m_queue.pop_front();
-        const EngineVoice* voice = m_engine->catalog().engine(item.engine);
+        const EngineVoice* voice = engineVoice(item.engine);
         if (!voice) {
             QMetaObject::invokeMethod(this, [this] { emit failed(QStringLiteral("No speech engine is installed")); },
                                       Qt::QueuedConnection);

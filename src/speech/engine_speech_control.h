@@ -9,10 +9,15 @@
 
 // SpeechControl over the shared speech engine: texts are spoken one after another, aloud
 // or into the wave file set at the time of speak(). Owned by the window it serves.
+// It numbers the first kNumberedEngines voices of the catalog only: the recording searches
+// engines 1 to 20 and then asks for engine 21, which must select nothing so that the engine
+// chosen in the engine window stays in force.
 class EngineSpeechControl : public SpeechControl
 {
     Q_OBJECT
 public:
+    static constexpr int kNumberedEngines = 20;
+
     EngineSpeechControl(std::shared_ptr<SpeechEngine> engine, AudioOutputFactory output = {},
                         QObject* parent = nullptr);
     ~EngineSpeechControl() override;
@@ -46,6 +51,7 @@ private:
     void onPlayerFinished(bool complete, const QString& error);
     void pollRecording();
     void endCurrent(bool complete, const QString& error);
+    const EngineVoice* engineVoice(int engine) const;
 
     std::shared_ptr<SpeechEngine> m_engine;
     SpeechPlayer m_player;

@@ -47,8 +47,8 @@ FliteVoice* findVoice(const QString& id)
     return nullptr;
 }
 
-// flite reads bytes: one byte per UTF-16 unit keeps positions equal, and what it cannot
-// speak becomes a blank.
+// flite reads ASCII: one byte per UTF-16 unit keeps positions equal, accented letters lose
+// their accents, and what it cannot speak becomes a blank.
 QByteArray fliteText(const QString& text)
 {
     QByteArray bytes(text.size(), ' ');
@@ -60,6 +60,8 @@ QByteArray fliteText(const QString& text)
             bytes[i] = char(c);
         else if (c == 0x2019 || c == 0x2018)
             bytes[i] = '\'';
+        else if (const QString base = text[i].decomposition(); !base.isEmpty() && base[0].unicode() < 0x7f)
+            bytes[i] = char(base[0].unicode());
     }
     return bytes;
 }

@@ -8,6 +8,14 @@ constexpr int kTickMs = 5;
 // Sound servers report the end of a stream before they have played it: let silence follow.
 constexpr double kTailSeconds = 0.3;
 
+void writeTail(AudioOutput& output, std::int64_t& left)
+{
+    if (left <= 0)
+        return;
+    const std::vector<std::int16_t> zeros(std::size_t(left), 0);
+    left -= output.write(zeros.data(), left);
+}
+
 } // namespace
 
 SpeechPlayer::SpeechPlayer(AudioOutputFactory output, QObject* parent)
@@ -32,9 +40,11 @@ void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
     stop();
     m_stream = std::move(stream);
     m_written = 0;
+    m_tailLeft = -1;
     m_pending.clear();
+    // The first look comes from the event loop, so no signal is sent from inside play().
+    m_timer.setInterval(1);
     m_timer.start();
-    tick();
 }
 
 void SpeechPlayer::stop()
@@ -53,10 +63,7 @@ void SpeechPlayer::stop()
 void SpeechPlayer::tick()
 {
     for (auto it = m_draining.begin(); it != m_draining.end();) {
-        if (it->silence > 0) {
-            const std::vector<std::int16_t> zeros(std::size_t(it->silence), 0);
-            it->silence -= it->output->write(zeros.data(), it->silence);
-        }
+        writeTail(*it->output, it->silence);
         if (it->silence == 0 && it->output->playedSamples() >= it->until) {
             it->output->stop();
             it = m_draining.erase(it);
@@ -112,8 +119,17 @@ void SpeechPlayer::tick()
         finish(false);
         return;
     }
-    if (m_written < stream->produced() || !m_pending.empty() || heard < m_written)
+    if (m_written < stream->produced() || !m_pending.empty())
         return;
+    // Silence after the end keeps the output running until the end has really been heard:
+    // sound servers count samples as played while they still hold them.
+    if (m_output) {
+        if (m_tailLeft < 0)
+            m_tailLeft = std::int64_t(kTailSeconds * m_rate);
+        writeTail(*m_output, m_tailLeft);
+        if (m_output->playedSamples() < m_written)
+            return;
+    }
     for (const SpeechStream::Event& e : stream->takeEvents(INT64_MAX)) {
         emit event(e);
         if (m_stream != stream)
@@ -126,10 +142,13 @@ void SpeechPlayer::finish(bool complete)
 {
     const QString error = m_stream->error();
     m_stream.reset();
-    if (m_output) {
-        // Silence after the end; the output is stopped once that has been played too.
-        const auto silence = std::int64_t(kTailSeconds * m_rate);
-        m_draining.push_back({std::move(m_output), silence, m_written + silence});
+    if (m_output && complete) {
+        // The output is stopped once the silence after the end has been played too.
+        const std::int64_t tail = std::int64_t(kTailSeconds * m_rate);
+        m_draining.push_back({std::move(m_output), std::max<std::int64_t>(m_tailLeft, 0), m_written + tail});
+    } else if (m_output) {
+        m_output->stop();
+        m_output.reset();
     }
     if (m_draining.empty())
         m_timer.stop();

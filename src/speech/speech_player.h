@@ -47,6 +47,7 @@ private:
     std::unique_ptr<AudioOutput> m_output;
     int m_rate = 0;
     std::int64_t m_written = 0;
+    std::int64_t m_tailLeft = -1;  // silence still to write after the end; -1 before the end
     std::vector<std::int16_t> m_pending;  // taken from the stream, not yet accepted by the output
     std::function<void()> m_consumed;
     // Outputs playing the silence after an utterance, so its end is not cut off.

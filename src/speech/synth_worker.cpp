@@ -133,6 +133,8 @@ void SynthWorker::cancel(JobId id)
 void SynthWorker::wake()
 {
     {
+        // Taking the lock orders this after a worker that is between asking the sinks and
+        // waiting, so the notification cannot be lost.
         std::lock_guard lock(m_mutex);
     }
     m_wake.notify_all();
@@ -170,8 +172,11 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
             lock.lock();
             continue;
         }
-        if (m_stopping)
-            break;
+        if (m_stopping) {
+            lock.unlock();
+            m_backends.clear();  // on the thread that made them
+            return;
+        }
         std::shared_ptr<Job> job;
         for (std::size_t k = 0; k < m_jobs.size() && !job; ++k) {
             const auto& candidate = m_jobs[(m_turn + k) % m_jobs.size()];

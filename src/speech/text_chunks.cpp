@@ -33,7 +33,9 @@ std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget, int
         // The first piece is the first sentence (unless it is a tiny one like "Mr."), and
         // pieces grow from there: sound starts soon, and each piece is ready before the one
         // before it has been heard.
-        const int want = first ? firstTarget / 4 : int(std::min<qint64>(target, qint64(firstTarget) << chunks.size()));
+        const int want = first ? firstTarget / 4
+                               : chunks.size() < 16 ? int(std::min<qint64>(target, qint64(firstTarget) << chunks.size()))
+                                                    : target;
         // A long first sentence ends the first piece early, at a comma or a blank.
         const int limit = first ? 2 * firstTarget : hardLimit;
         int end = -1;  // exclusive

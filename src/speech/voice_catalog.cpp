@@ -9,6 +9,11 @@ namespace {
 constexpr int kEnglishUs = 0x0409;
 // The interface languages and the further speech language, in engine order.
 constexpr int kLeadingLanguages[] = {kEnglishUs, 0x0407, 0x040a, 0x0410, 0x0419};
+// Then widely spoken languages, so that a short list of engines still offers them: English
+// (GB), French, Portuguese (Brazil, Portugal), Dutch, Polish, Swedish, Czech, Greek, Turkish,
+// Chinese, Japanese, Arabic, Hindi.
+constexpr int kFollowingLanguages[] = {0x0809, kEnglishUs, 0x040c, 0x0416, 0x0816, 0x0413, 0x0415, 0x041d,
+                                       0x0405, 0x0408, 0x041f, 0x0804, 0x0411, 0x0401, 0x0439};
 
 } // namespace
 
@@ -24,6 +29,22 @@ VoiceCatalog::VoiceCatalog(const std::vector<std::vector<SynthVoice>>& voicesByB
 
     std::vector<bool> taken(all.size(), false);
     for (int language : kLeadingLanguages) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!taken[i] && all[i].languageId == language) {
+                m_engines.push_back(all[i]);
+                taken[i] = true;
+                break;
+            }
+        }
+    }
+    // Further voices of the same synthesizer quality come next (the other good English voices).
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!taken[i] && all[i].voice.quality > 0) {
+            m_engines.push_back(all[i]);
+            taken[i] = true;
+        }
+    }
+    for (int language : kFollowingLanguages) {
         for (size_t i = 0; i < all.size(); ++i) {
             if (!taken[i] && all[i].languageId == language) {
                 m_engines.push_back(all[i]);

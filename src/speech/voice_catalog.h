@@ -14,7 +14,8 @@ struct EngineVoice {
 
 // The engines in their fixed order: the best voice of English (US), German, Spanish, Italian
 // and Russian first, so that the recording search over the first engines finds each of them,
-// then every other voice. Pure; built once from what the synthesizers report.
+// then the other natural-sounding voices, widely spoken languages, and every other voice.
+// Pure; built once from what the synthesizers report.
 class VoiceCatalog
 {
 public:

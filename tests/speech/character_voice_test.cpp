@@ -113,7 +113,9 @@ TEST(EngineCharacterVoice, PlaysAWaveFileWithItsLoudness)
     ASSERT_TRUE(v.voice->playWave(path));
     ASSERT_TRUE(waitFor([&] { return v.finished > 0; }));
     EXPECT_EQ(v.rate, 8000);
-    EXPECT_EQ(v.heard.size(), 8000u);
+    // The tone, then only the silence that lets the sound server play its end.
+    ASSERT_GE(v.heard.size(), 8000u);
+    EXPECT_TRUE(std::all_of(v.heard.begin() + 8000, v.heard.end(), [](std::int16_t s) { return s == 0; }));
     ASSERT_EQ(levels.size(), 21);
     EXPECT_EQ(levels.first(), 0.0f);
     EXPECT_GT(levels[15], 0.5f);
@@ -144,4 +146,69 @@ TEST(FakeCharacterVoice, RecordsCallsAndEmitsOnRequest)
     EXPECT_EQ(fake.spoken[0].languageId, 1031u);
     EXPECT_EQ(words.size(), 1);
     EXPECT_EQ(ends.size(), 1);
+}
+
+TEST(NullAudioOutput, KeepsRealTimePaceAndDoesNotCountUnderruns)
+{
+    qint64 now = 0;
+    NullAudioOutput output([&] { return now; });
+    ASSERT_TRUE(output.start(1000));
+    const std::vector<std::int16_t> samples(1000, 1);
+    EXPECT_EQ(output.write(samples.data(), 1000), 200);  // a fifth of a second is buffered
+    now += 100'000'000;
+    EXPECT_EQ(output.playedSamples(), 100);
+    EXPECT_EQ(output.write(samples.data(), 1000), 100);
+    now += 5'000'000'000;  // nothing more was written: the clock stops at what was there
+    EXPECT_EQ(output.playedSamples(), 300);
+    EXPECT_EQ(output.write(samples.data(), 50), 50);
+    now += 20'000'000;
+    EXPECT_EQ(output.playedSamples(), 320);
+}
+
+namespace {
+
+// Takes everything; what counts as heard is set by the test.
+class ManualAudioOutput : public AudioOutput
+{
+public:
+    ManualAudioOutput(std::int64_t* written, std::int64_t* played) : m_written(written), m_played(played) {}
+    bool start(int) override { return true; }
+    std::int64_t write(const std::int16_t*, std::int64_t count) override
+    {
+        *m_written += count;
+        return count;
+    }
+    std::int64_t playedSamples() override { return std::min(*m_played, *m_written); }
+    void stop() override {}
+
+private:
+    std::int64_t* m_written;
+    std::int64_t* m_played;
+};
+
+} // namespace
+
+TEST(EngineCharacterVoice, WordsAndMouthFollowWhatHasBeenHeard)
+{
+    std::int64_t written = 0;
+    std::int64_t played = 0;
+    auto voice = createCharacterVoice(SpeechEngine::shared(),
+                                      [&] { return std::make_unique<ManualAudioOutput>(&written, &played); });
+    QSignalSpy words(voice.get(), &CharacterVoice::wordReached);
+    QSignalSpy phonemes(voice.get(), &CharacterVoice::phonemeReached);
+    QSignalSpy finished(voice.get(), &CharacterVoice::finished);
+    voice->speak("Eins, zwei, drei, vier, fünf, sechs, sieben, acht.", 1031);
+    ASSERT_TRUE(waitFor([&] { return written > 22050 * 2; }));
+    const auto wordsAtStart = words.size();
+    EXPECT_LE(wordsAtStart, 1);
+    played = 22050;  // one second heard
+    ASSERT_TRUE(waitFor([&] { return words.size() > wordsAtStart; }));
+    const auto wordsAfterOneSecond = words.size();
+    EXPECT_LT(wordsAfterOneSecond, 6);
+    EXPECT_GT(phonemes.size(), 0);
+    EXPECT_TRUE(finished.isEmpty());
+    played = INT64_MAX;
+    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(words.size(), 8);
+    EXPECT_EQ(words.last().at(0).toInt(), 45);  // "acht"
 }

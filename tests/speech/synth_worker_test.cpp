@@ -77,7 +77,7 @@ TEST(SynthWorker, FliteVoicesSpeakWithWordsAndSegments)
     const auto engine = SpeechEngine::shared();
     const EngineVoice* v = engine->catalog().engine(1);
     ASSERT_EQ(v->voice.id, "slt");
-    const QString text = "Hello, world. It's 2 o'clock.";
+    const QString text = QString::fromUtf8("Hello, world. It’s 2 o'clock, café.");
     const auto sink = run(engine->worker(), {v->backend, v->voice.id, {}, 1.0, text});
     ASSERT_TRUE(sink->complete);
     EXPECT_EQ(sink->sampleRate, 16000);
@@ -86,7 +86,7 @@ TEST(SynthWorker, FliteVoicesSpeakWithWordsAndSegments)
     QStringList words;
     for (const CaptureSink::Word& w : sink->words)
         words.append(text.mid(w.position, w.length));
-    EXPECT_EQ(words, QStringList({"Hello", "world", "It's", "2", "o'clock"}));
+    EXPECT_EQ(words, QStringList({"Hello", "world", QString::fromUtf8("It’s"), "2", "o'clock", QString::fromUtf8("café")}));
     EXPECT_GT(sink->phonemes, 10);
 }
 

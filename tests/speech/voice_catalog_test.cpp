@@ -55,8 +55,8 @@ QStringList order(const VoiceCatalog& catalog)
 TEST(VoiceCatalog, InterfaceLanguagesComeFirstThenTheRest)
 {
     const VoiceCatalog catalog = sampleCatalog();
-    EXPECT_EQ(order(catalog), QStringList({"fine-us", "de", "es", "it", "ru", "fine-us-2", "af", "en", "en-us",
-                                           "es-419", "fr"}));
+    EXPECT_EQ(order(catalog), QStringList({"fine-us", "de", "es", "it", "ru", "fine-us-2", "en", "en-us", "fr",
+                                           "af", "es-419"}));
     EXPECT_EQ(catalog.engine(1)->languageId, 1033);
     EXPECT_EQ(catalog.engine(2)->backend, 1);
     for (int outside : {0, -1, 12})
