@@ -91,9 +91,8 @@ LEXORAMA_BENCH(character)
     report("idle_cpu_percent", 100.0 * (processCpuMs() - cpuBefore) / double(wall.elapsed()));
 
     // Words and mouths are reported in step with the sound heard, so the first word or
-    // sounding phoneme marks the first audio. The voice plays to the null output: the
-    // sound server's own latency is not the engine's, and stopping a Qt audio sink in
-    // the middle of a stream is the speech layer's business.
+    // sounding phoneme marks the first audio. The voice plays to the null output, which
+    // keeps real-time pace: the figures leave out the sound server's own latency.
     genie->voice()->setAudible(false);
     bool heard = false;
     QObject::connect(genie->voice(), &CharacterVoice::wordReached, genie->actor(), [&heard] { heard = true; });
