@@ -41,7 +41,7 @@ DesktopStage::DesktopStage(const acs::Character& character)
     // The balloon goes along when the user drags the character.
     QObject::connect(&m_window, &CharacterWindow::dragged, &m_balloon, [this] {
         if (m_balloon.isVisible())
-            m_balloon.placeBeside(m_window.frameGeometry());
+            m_balloon.placeBeside(visibleFigure());
     });
 }
 
@@ -91,7 +91,7 @@ void DesktopStage::moveCharacter(int x, int y)
 {
     m_window.move(x, y);
     if (m_balloon.isVisible())
-        m_balloon.placeBeside(m_window.frameGeometry());
+        m_balloon.placeBeside(visibleFigure());
 }
 
 void DesktopStage::playSound(int soundIndex)
@@ -102,9 +102,19 @@ void DesktopStage::playSound(int soundIndex)
 void DesktopStage::showBalloon(const BalloonText::View& view)
 {
     m_balloon.setPage(view.pageLines, view.shownLines);
-    m_balloon.placeBeside(m_window.frameGeometry());
+    m_balloon.placeBeside(visibleFigure());
     if (!m_balloon.isVisible() && m_window.isVisible())
         m_balloon.show();
+}
+
+QRect DesktopStage::visibleFigure() const
+{
+    // The balloon points at the figure, not at the empty part of its frame.
+    const QRect frame = m_window.frameGeometry();
+    const QRect figure = m_window.mask().boundingRect();
+    if (figure.width() < 2 || figure.height() < 2)
+        return frame;
+    return figure.translated(frame.topLeft());
 }
 
 void DesktopStage::hideBalloon()

@@ -31,6 +31,8 @@ public:
     BalloonWindow& balloon() { return m_balloon; }
 
 private:
+    QRect visibleFigure() const;
+
     struct Rendered {
         QImage image;
         QRegion shape;
