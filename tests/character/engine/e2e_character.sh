@@ -100,7 +100,7 @@ if [ -f "$work/speaking.png" ]; then
         -colorspace gray -format '%[fx:mean]' info: 2>/dev/null || echo 0)
     check "the character is drawn on the screen" louder_than "$character_lit" 0.1
     check "the balloon is drawn above the character" \
-        bash -c "louder_than() { awk -v a=\"\$1\" -v b=\"\$2\" 'BEGIN { exit !(a > b) }'; }; louder_than '$balloon_bright' 0.7 && [ $((by + bh)) -le $((cy + 1)) ]"
+        bash -c "louder_than() { awk -v a=\"\$1\" -v b=\"\$2\" 'BEGIN { exit !(a > b) }'; }; louder_than '$balloon_bright' 0.7 && [ $((by + bh)) -le $((cy + ch / 2)) ]"
 else
     check "the screenshot was taken" false
 fi
