@@ -5,7 +5,7 @@
 //
 // Requests return at once, as for a program: show, show-fast, hide, hide-fast,
 // play:NAME, move:X,Y, speak:TEXT, wave:FILE, stop, balloon:STYLE, lang:ID, sounds:0|1,
-// left:X, top:Y, settings (opens the settings window).
+// left:X, top:Y, command:NAME,CAPTION (pop-up menu), settings (opens the settings window).
 // Waiting steps: wait-done (all requests carried out), wait-balloon (the balloon shows
 // words), wait:MS, shot:FILE.png (the whole screen); trace prints the voice's words,
 // phonemes and end. Each event is printed as one line.
@@ -114,6 +114,7 @@ private:
         else if (verb == "balloon") m_character.setBalloonStyle(arg.toUInt());
         else if (verb == "lang") m_character.setLanguageId(arg.toUInt());
         else if (verb == "sounds") m_character.setSoundEffectsOn(arg.toInt() != 0);
+        else if (verb == "command") m_character.addCommand(arg.section(',', 0, 0), arg.section(',', 1));
         else if (verb == "left") m_character.setLeft(arg.toInt());
         else if (verb == "top") m_character.setTop(arg.toInt());
         else if (verb == "settings") m_engine.setPropertySheetVisible(true);

@@ -137,7 +137,24 @@ done
 check "frame sounds are heard" louder_than "$(rms "$work/sounds1.raw")" 0.01
 check "no frame sounds with sound effects off" louder_than 0.001 "$(rms "$work/sounds0.raw")"
 
-# 4. A file that is no character is reported, not a crash.
+# 4. The user's side: the pop-up menu by right click, its command, dragging.
+timeout 60 "$demo" "$genie" command:AdvCharOptions,"Advanced options" left:300 top:300 show-fast wait:5000 \
+    >"$work/run4.log" 2>&1 &
+demo_pid=$!
+sleep 2
+xdotool mousemove 364 364 click 3
+sleep 0.7
+import -window root "$work/menu.png" 2>/dev/null
+xdotool key Down Return  # the first entry: the program's command
+sleep 0.5
+xdotool mousemove 364 380 mousedown 1 mousemove 380 390 mousemove 450 420 mouseup 1
+wait "$demo_pid"
+cat "$work/run4.log"
+check "a command chosen in the pop-up menu reaches the program" grep -q '^command AdvCharOptions$' "$work/run4.log"
+check "dragging moves the character and reports its end" \
+    bash -c "grep -q '^drag-complete CharacterID 450,420$' '$work/run4.log' && grep -q '^end position 386,340 ' '$work/run4.log'"
+
+# 5. A file that is no character is reported, not a crash.
 timeout 30 "$demo" "$work/broken.wav" show >"$work/run3.log" 2>&1
 code=$?
 check "a broken character file is reported as a failed load" \
