@@ -110,7 +110,7 @@ sox -n -r 22050 -c 1 -b 16 "$work/tone.wav" synth 1.5 sine 440 vol 0.5 2>/dev/nu
 printf 'not a wave' >"$work/broken.wav"
 record "$work/wave.raw"
 timeout 60 "$demo" "$genie" show-fast wave:"$work/broken.wav" play:NoSuchAnimation \
-    wave:"$work/tone.wav" wait-done play:Wave wait-done >"$work/run2.log" 2>"$work/run2.err" &
+    wave:"$work/tone.wav" wait-done play:Wave wait-done wait:1000 >"$work/run2.log" 2>"$work/run2.err" &
 demo_pid=$!
 sleep 1.5
 window=$(xdotool search --name "Lexorama character" 2>/dev/null | head -1)
