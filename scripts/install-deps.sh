@@ -6,7 +6,7 @@ set -euo pipefail
 mode="${1:-build}"
 build_pkgs=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data flite1-dev libsndfile1-dev libsqlcipher-dev libssl-dev
   fonts-dejavu-core
 )

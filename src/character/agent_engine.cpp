@@ -1,0 +1,314 @@
+#include "character/agent_engine.h"
+
+#include "character/acs/acs_file.h"
+#include "character/character_actor.h"
+#include "character/character_log.h"
+#include "character/desktop_stage.h"
+#include "character/engine_clock.h"
+#include "character/property_sheet.h"
+#include "character/random_source.h"
+#include "speech/character_voice.h"
+#include "speech/speech_engine.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+constexpr std::uint16_t kEnglish = 0x0409;
+
+QString displayName(const acs::Character& model, std::uint16_t langId)
+{
+    if (const acs::LocalizedInfo* info = model.localizedInfo(langId))
+        return QString::fromStdString(info->name);
+    return {};
+}
+
+}  // namespace
+
+EngineCharacter::EngineCharacter(QString id, std::unique_ptr<acs::Character> model,
+                                 std::unique_ptr<CharacterVoice> voice, EngineClock& clock, RandomSource& random)
+    : m_id(std::move(id)), m_model(std::move(model)), m_voice(std::move(voice))
+{
+    m_name = displayName(*m_model, kEnglish);
+    for (const acs::Animation& a : m_model->animations)
+        m_animationNames.append(QString::fromStdString(a.name));
+    m_stage = std::make_unique<DesktopStage>(*m_model);
+    m_actor = std::make_unique<CharacterActor>(*m_model, *m_voice, *m_stage, clock, random);
+}
+
+EngineCharacter::~EngineCharacter()
+{
+    unload();
+}
+
+void EngineCharacter::unload()
+{
+    // The actor uses the stage, the voice and the model: it goes first.
+    m_actor.reset();
+    m_stage.reset();
+    m_voice.reset();
+    m_model.reset();
+}
+
+bool EngineCharacter::loaded(const char* request) const
+{
+    if (m_actor)
+        return true;
+    qCDebug(lcCharacter) << request << "to unloaded character" << m_id << "- dropped";
+    return false;
+}
+
+void EngineCharacter::speak(const QString& text, const QString& url)
+{
+    if (loaded("Speak"))
+        m_actor->enqueue(CharacterRequest::speak(text, url));
+}
+
+void EngineCharacter::play(const QString& animation)
+{
+    if (loaded("Play"))
+        m_actor->enqueue(CharacterRequest::play(animation));
+}
+
+void EngineCharacter::stop()
+{
+    if (loaded("Stop"))
+        m_actor->stop();
+}
+
+void EngineCharacter::moveTo(int x, int y)
+{
+    if (loaded("MoveTo"))
+        m_actor->enqueue(CharacterRequest::moveTo(x, y));
+}
+
+void EngineCharacter::show(bool fast)
+{
+    if (loaded("Show"))
+        m_actor->enqueue(CharacterRequest::show(fast));
+}
+
+void EngineCharacter::hide(bool fast)
+{
+    if (loaded("Hide"))
+        m_actor->enqueue(CharacterRequest::hide(fast));
+}
+
+int EngineCharacter::left() const
+{
+    return m_actor ? m_actor->left() : 0;
+}
+
+int EngineCharacter::top() const
+{
+    return m_actor ? m_actor->top() : 0;
+}
+
+void EngineCharacter::setLeft(int x)
+{
+    if (loaded("Left"))
+        m_actor->setPosition(x, m_actor->top());
+}
+
+void EngineCharacter::setTop(int y)
+{
+    if (loaded("Top"))
+        m_actor->setPosition(m_actor->left(), y);
+}
+
+void EngineCharacter::setLanguageId(std::uint32_t langId)
+{
+    if (!loaded("LanguageID"))
+        return;
+    m_actor->setLanguageId(langId);
+    if (const QString localized = displayName(*m_model, std::uint16_t(langId)); !localized.isEmpty())
+        m_name = localized;
+}
+
+void EngineCharacter::setSoundEffectsOn(bool on)
+{
+    if (loaded("SoundEffectsOn"))
+        m_actor->setSoundEffectsOn(on);
+}
+
+std::uint32_t EngineCharacter::balloonStyle() const
+{
+    return m_actor ? m_actor->balloonStyle() : 0;
+}
+
+void EngineCharacter::setBalloonStyle(std::uint32_t style)
+{
+    if (loaded("Balloon.Style"))
+        m_actor->setBalloonStyle(style);
+}
+
+void EngineCharacter::applySettings(const EngineSettings& settings)
+{
+    if (!m_actor)
+        return;
+    m_actor->setSoundEffectsAllowed(settings.soundEffects);
+    m_voice->setAudible(settings.speechOutput);
+    m_stage->setBalloonFont(settings.balloonFont, settings.balloonFontSize);
+}
+
+AgentEngine::AgentEngine(QObject* parent)
+    : AgentEngine([] { return createCharacterVoice(SpeechEngine::shared()); }, parent)
+{
+}
+
+AgentEngine::AgentEngine(VoiceFactory voices, QObject* parent)
+    : AgentEngine(std::move(voices), createQtEngineClock(), createSystemRandom(), parent)
+{
+}
+
+AgentEngine::AgentEngine(VoiceFactory voices, std::unique_ptr<EngineClock> clock,
+                         std::unique_ptr<RandomSource> random, QObject* parent)
+    : AgentControl(parent),
+      m_voices(std::move(voices)),
+      m_clock(std::move(clock)),
+      m_random(std::move(random)),
+      m_settings(EngineSettings::load())
+{
+}
+
+AgentEngine::~AgentEngine()
+{
+    // Characters use the clock and the random source: they go first.
+    m_characters.clear();
+    m_all.clear();
+}
+
+bool AgentEngine::load(const QString& id, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        qCDebug(lcCharacter) << "cannot load" << path << ":" << why;
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("no such file"));
+    std::string reason;
+    std::unique_ptr<acs::Character> model = acs::readCharacterFile(QFile::encodeName(path).toStdString(), &reason);
+    if (!model)
+        return fail(QString::fromStdString(reason));
+    if (model->animations.empty() || model->info.width == 0 || model->info.height == 0)
+        return fail(QStringLiteral("the character has no animations or no frame size"));
+    std::unique_ptr<CharacterVoice> voice = m_voices ? m_voices() : nullptr;
+    if (!voice)
+        return fail(QStringLiteral("no voice for the character"));
+
+    unload(id);
+    auto character = std::make_unique<EngineCharacter>(id, std::move(model), std::move(voice), *m_clock, *m_random);
+    EngineCharacter* c = character.get();
+    c->applySettings(m_settings);
+
+    CharacterWindow& window = c->stage()->window();
+    connect(&window, &CharacterWindow::dragged, this, [c](QPoint topLeft) {
+        if (CharacterActor* actor = c->actor())
+            actor->draggedTo(topLeft.x(), topLeft.y());
+    });
+    connect(&window, &CharacterWindow::dragFinished, this,
+            [this, c](QPoint topLeft, QPoint cursor, Qt::KeyboardModifiers modifiers) {
+                if (CharacterActor* actor = c->actor())
+                    actor->draggedTo(topLeft.x(), topLeft.y());
+                // Agent's shift-state bits: 1 Shift, 2 Ctrl, 4 Alt; button 1 is the left one.
+                const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+                    | (modifiers & Qt::AltModifier ? 4 : 0);
+                emit dragComplete(c->id(), 1, shift, cursor.x(), cursor.y());
+            });
+    connect(&window, &CharacterWindow::menuRequested, this, [this, c](QPoint at) { showMenu(c, at); });
+
+    m_characters.insert(id, c);
+    m_all.push_back(std::move(character));
+    return true;
+}
+
+AgentCharacter* AgentEngine::character(const QString& id)
+{
+    return engineCharacter(id);
+}
+
+EngineCharacter* AgentEngine::engineCharacter(const QString& id)
+{
+    return m_characters.value(id, nullptr);
+}
+
+void AgentEngine::unload(const QString& id)
+{
+    EngineCharacter* c = m_characters.take(id);
+    if (c)
+        c->unload();
+}
+
+std::unique_ptr<QMenu> AgentEngine::createMenu(EngineCharacter* character)
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const auto& [name, caption] : character->commands()) {
+        QAction* action = menu->addAction(caption.isEmpty() ? name : caption);
+        action->setData(name);
+    }
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addAction(tr("&Hide"))->setData(QStringLiteral("\x01hide"));
+    menu->addAction(tr("Character &Settings..."))->setData(QStringLiteral("\x01settings"));
+    return menu;
+}
+
+void AgentEngine::menuChosen(EngineCharacter* character, const QAction* action)
+{
+    // The engine's own entries carry names no program command can have.
+    const QString name = action->data().toString();
+    if (name == QStringLiteral("\x01hide"))
+        character->hide();
+    else if (name == QStringLiteral("\x01settings"))
+        setPropertySheetVisible(true);
+    else
+        emit command(name);
+}
+
+void AgentEngine::showMenu(EngineCharacter* character, QPoint globalPos)
+{
+    if (!character->isLoaded())
+        return;
+    std::unique_ptr<QMenu> menu = createMenu(character);
+    QPointer<AgentEngine> self(this);
+    const QAction* chosen = menu->exec(globalPos);
+    if (chosen && self)
+        menuChosen(character, chosen);
+}
+
+PropertySheet* AgentEngine::propertySheet()
+{
+    if (!m_sheet) {
+        m_sheet = std::make_unique<PropertySheet>();
+        m_sheet->setSettings(m_settings);
+        connect(m_sheet.get(), &PropertySheet::changed, this, &AgentEngine::applySettings);
+    }
+    return m_sheet.get();
+}
+
+void AgentEngine::setPropertySheetVisible(bool visible)
+{
+    PropertySheet* sheet = propertySheet();
+    if (visible) {
+        sheet->setSettings(m_settings);
+        sheet->show();
+        sheet->raise();
+        sheet->activateWindow();
+    } else {
+        sheet->hide();
+    }
+}
+
+void AgentEngine::applySettings(const EngineSettings& settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    m_settings.save();
+    for (EngineCharacter* c : std::as_const(m_characters))
+        c->applySettings(m_settings);
+    emit agentPropertyChange();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "character/engine_settings.h"
+#include "platform/agent.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CharacterActor;
+class CharacterVoice;
+class DesktopStage;
+class EngineClock;
+class PropertySheet;
+class QAction;
+class QMenu;
+class RandomSource;
+namespace acs {
+class Character;
+}
+
+// One loaded character of the engine: the character file's model, its voice, its windows
+// and the actor carrying out its requests. After its unload the object lives on as an
+// empty shell, so a program still holding it only has its requests dropped.
+class EngineCharacter : public AgentCharacter
+{
+public:
+    EngineCharacter(QString id, std::unique_ptr<acs::Character> model, std::unique_ptr<CharacterVoice> voice,
+                    EngineClock& clock, RandomSource& random);
+    ~EngineCharacter() override;
+
+    void speak(const QString& text, const QString& url = {}) override;
+    void play(const QString& animation) override;
+    void stop() override;
+    void moveTo(int x, int y) override;
+    void show(bool fast = false) override;
+    void hide(bool fast = false) override;
+
+    int left() const override;
+    int top() const override;
+    void setLeft(int x) override;
+    void setTop(int y) override;
+    QString name() const override { return m_name; }
+    void setLanguageId(std::uint32_t langId) override;
+    void setSoundEffectsOn(bool on) override;
+    std::uint32_t balloonStyle() const override;
+    void setBalloonStyle(std::uint32_t style) override;
+    QStringList animationNames() const override { return m_animationNames; }
+    void removeAllCommands() override { m_commands.clear(); }
+    void addCommand(const QString& name, const QString& caption) override { m_commands.append({name, caption}); }
+
+    const QString& id() const { return m_id; }
+    bool isLoaded() const { return m_actor != nullptr; }
+    const QList<QPair<QString, QString>>& commands() const { return m_commands; }
+    void applySettings(const EngineSettings& settings);
+    // Null once unloaded.
+    CharacterActor* actor() { return m_actor.get(); }
+    DesktopStage* stage() { return m_stage.get(); }
+    CharacterVoice* voice() { return m_voice.get(); }
+    // Drops the model, the voice and the windows; what remains refuses requests quietly.
+    void unload();
+
+private:
+    bool loaded(const char* request) const;
+
+    QString m_id;
+    QString m_name;
+    QStringList m_animationNames;
+    QList<QPair<QString, QString>> m_commands;
+    std::unique_ptr<acs::Character> m_model;
+    std::unique_ptr<CharacterVoice> m_voice;
+    std::unique_ptr<DesktopStage> m_stage;
+    std::unique_ptr<CharacterActor> m_actor;
+};
+
+// The character engine: loads characters under identifiers, shows them on the desktop,
+// offers their pop-up menu and its settings window, and reports the user's dealings
+// with them. Owned by the program's main window.
+class AgentEngine : public AgentControl
+{
+    Q_OBJECT
+public:
+    using VoiceFactory = std::function<std::unique_ptr<CharacterVoice>()>;
+
+    // The desktop's engine: real clock and randomness, voices of the shared speech engine.
+    explicit AgentEngine(QObject* parent = nullptr);
+    // Every character gets a voice from the factory.
+    explicit AgentEngine(VoiceFactory voices, QObject* parent = nullptr);
+    AgentEngine(VoiceFactory voices, std::unique_ptr<EngineClock> clock, std::unique_ptr<RandomSource> random,
+                QObject* parent = nullptr);
+    ~AgentEngine() override;
+
+    bool load(const QString& id, const QString& path, QString* error = nullptr) override;
+    AgentCharacter* character(const QString& id) override;
+    void unload(const QString& id) override;
+
+    bool audioOutputEnabled() const override { return m_settings.speechOutput; }
+    bool soundEffectsEnabled() const override { return m_settings.soundEffects; }
+    void setPropertySheetVisible(bool visible) override;
+
+    EngineCharacter* engineCharacter(const QString& id);
+    PropertySheet* propertySheet();
+    const EngineSettings& settings() const { return m_settings; }
+    void applySettings(const EngineSettings& settings);
+
+    // The character's pop-up menu: the program's commands, then the engine's own entries.
+    std::unique_ptr<QMenu> createMenu(EngineCharacter* character);
+    void menuChosen(EngineCharacter* character, const QAction* action);
+
+private:
+    void showMenu(EngineCharacter* character, QPoint globalPos);
+
+    VoiceFactory m_voices;
+    std::unique_ptr<EngineClock> m_clock;
+    std::unique_ptr<RandomSource> m_random;
+    EngineSettings m_settings;
+    QMap<QString, EngineCharacter*> m_characters;
+    std::vector<std::unique_ptr<EngineCharacter>> m_all;  // loaded and unloaded shells
+    std::unique_ptr<PropertySheet> m_sheet;
+};

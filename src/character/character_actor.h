@@ -1,0 +1,154 @@
+#pragma once
+
+#include "character/acs/acs_file.h"
+#include "character/animation_player.h"
+#include "character/balloon_text.h"
+#include "character/engine_clock.h"
+#include "character/idle_scheduler.h"
+#include "character/lip_sync.h"
+#include "character/request_queue.h"
+
+#include <QObject>
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CharacterStage;
+class CharacterVoice;
+class RandomSource;
+
+// Carries out one character's requests in order: showing and hiding with the state
+// animations, playing, moving, speaking with lip sync and the word balloon, and idling
+// when there is nothing to do. Pure logic: it draws through a CharacterStage, speaks
+// through a CharacterVoice and keeps time through an EngineClock. Owned by the
+// character object of the engine.
+class CharacterActor : public QObject
+{
+    Q_OBJECT
+public:
+    // A move without a given speed takes this long, whatever the distance.
+    static constexpr int kMoveDurationMs = 1000;
+    static constexpr int kMoveStepMs = 30;
+    // The balloon stays this long after the last word.
+    static constexpr int kBalloonLingerMs = 1500;
+    // A voice silent this long while speaking is taken to have ended: a voice that never
+    // reports its end must not hold up the requests behind it for ever.
+    static constexpr int kVoiceSilenceLimitMs = 5000;
+
+    CharacterActor(const acs::Character& character, CharacterVoice& voice, CharacterStage& stage,
+                   EngineClock& clock, RandomSource& random, QObject* parent = nullptr);
+    ~CharacterActor() override;
+
+    // Returns at once; the request runs after the ones before it.
+    void enqueue(CharacterRequest request);
+    // Ends the current request and drops the waiting ones.
+    void stop();
+
+    int left() const { return m_position.x(); }
+    int top() const { return m_position.y(); }
+    // Places the character at once (not queued).
+    void setPosition(int x, int y);
+    // The user dragged the window there.
+    void draggedTo(int x, int y) { m_position = {x, y}; }
+
+    bool isVisible() const { return m_visible; }
+    bool isBusy() const { return m_current.has_value(); }
+    int waitingRequests() const { return m_queue.size(); }
+
+    void setLanguageId(std::uint32_t id) { m_languageId = id; }
+    std::uint32_t languageId() const { return m_languageId; }
+    void setSoundEffectsOn(bool on) { m_soundEffectsOn = on; }
+    // The engine-wide sound-effects setting of the user.
+    void setSoundEffectsAllowed(bool allowed) { m_soundEffectsAllowed = allowed; }
+    std::uint32_t balloonStyle() const { return m_balloonStyle; }
+    void setBalloonStyle(std::uint32_t style) { m_balloonStyle = style; }
+
+signals:
+    // A request ended (done, dropped or stopped); for tools and tests.
+    void requestFinished(CharacterRequest::Kind kind);
+
+private:
+    // What the animation being played is for. A prelude is the way back from the pose
+    // an earlier animation rests in, played before what comes next.
+    enum class Purpose { None, Request, Idle, SpeakingLeadIn, Prelude };
+
+    void kick();
+    void beginRequest(const CharacterRequest& request);
+    void completeRequest();
+    void startIdling();
+    void playFor(Purpose purpose, const acs::Animation& animation);
+    // Leaves a resting pose first when there is one: true when `then` will follow.
+    bool leaveRestingPose(std::function<void()> then);
+    void onFrame(const acs::Animation& animation, int frame);
+    void onAnimationFinished();
+    void onIdlePick(const QString& name);
+
+    void beginShow(bool fast);
+    void beginHide(bool fast);
+    void beginPlay(const QString& name);
+    void beginMove(int x, int y);
+    void moveStep();
+    void moveEnded();
+    void beginSpeak(const QString& text, const QString& url);
+    void holdSpeakingFrame();
+    void setMouth(Mouth mouth);
+    void endSpeech(bool stopped);
+    void stopVoice();
+    void onWordReached(int position, int length);
+    void onPhonemeReached(const QString& phoneme);
+    void onLevelChanged(float level);
+    void onVoiceFinished();
+    void voiceAlive();
+    void checkVoiceAlive();
+
+    void showRestFrame();
+    void setVisible(bool visible);
+    const acs::Animation* stateAnimation(const char* state);
+    bool voiceEventsAreStale() const { return m_staleVoiceFinishes > 0; }
+
+    const acs::Character& m_character;
+    CharacterVoice& m_voice;
+    CharacterStage& m_stage;
+    EngineClock& m_clock;
+    RandomSource& m_random;
+    AnimationPlayer m_player;
+    IdleScheduler m_idle;
+    OneShot m_moveTimer;
+    OneShot m_balloonTimer;
+    OneShot m_voiceWatch;
+    qint64 m_lastVoiceEvent = 0;
+
+    RequestQueue m_queue;
+    std::optional<CharacterRequest> m_current;
+    bool m_starting = false;
+    Purpose m_purpose = Purpose::None;
+    std::function<void()> m_afterPrelude;
+
+    bool m_visible = false;
+    QPoint m_position;
+    std::uint32_t m_languageId = 0x0409;
+    bool m_soundEffectsOn = true;
+    bool m_soundEffectsAllowed = true;
+    std::uint32_t m_balloonStyle = 1;
+
+    const acs::Animation* m_shownAnimation = nullptr;
+    int m_shownFrame = -1;
+
+    QPoint m_moveFrom;
+    QPoint m_moveTarget;
+    qint64 m_moveStart = 0;
+    bool m_moving = false;
+
+    bool m_speaking = false;
+    const acs::Animation* m_speakAnimation = nullptr;  // the held frame with mouths
+    int m_speakFrame = -1;
+    std::optional<Mouth> m_mouth;
+    BalloonText m_balloonText;
+    bool m_balloonActive = false;
+    int m_balloonPage = -1;
+    int m_balloonShownChars = -1;
+    bool m_voiceStopping = false;
+    bool m_finishedDuringStop = false;
+    int m_staleVoiceFinishes = 0;
+};
