@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/secondary_windows.h"
 #include "app/startup.h"
-#include "app/stand_ins.h"
+#include "character/agent_engine.h"
 #include "engine_window/engine_form.h"
 #include "help_window/help_form.h"
 #include "platform/real/desktop_browser.h"
@@ -15,6 +15,8 @@
 #include "platform/real/sqlcipher_proverb_database.h"
 #include "platform/real/system_clock.h"
 #include "platform/real/xdg_autostart.h"
+#include "platform/speech_control.h"
+#include "speech/speech_engine.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -62,10 +64,12 @@ int main(int argc, char** argv)
     state.languageIndex = start->languageIndex;
 
     SystemClock clock;
-    StandInAgentControl agent;
-    StandInSpeechControl speech;
-    // The speech engine window tries voices on a control of its own.
-    StandInSpeechControl engineSpeech;
+    // One synthesizer for the whole program: the character's voice, the recording control and
+    // the speech engine window's own control, which tries voices.
+    const std::shared_ptr<SpeechEngine> speechEngine = SpeechEngine::shared();
+    const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
+    const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
+    AgentEngine agent;
     QtClipboard clipboard;
     QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
     std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
@@ -76,12 +80,12 @@ int main(int argc, char** argv)
     SqlcipherProverbDatabase database;
     XdgAutostart autostart;
     DesktopBrowser browser;
-    FormContext context{window, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
+    FormContext context{window, state, settings, dialogs, agent, *speech, clipboard, clock, database, autostart, browser,
                         [&](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [&] { return uniform(generator); },
                         [](int code) { std::_Exit(code); },
                         timer1, timer2, timer3, timerR};
-    EngineWindowHost engineWindow(engineSpeech, speech, state);
+    EngineWindowHost engineWindow(*engineSpeech, *speech, state);
     HelpWindowHost helpWindow(context);
     QtSecondaryWindows windows(engineWindow, helpWindow);
     MainForm form(context, &windows);

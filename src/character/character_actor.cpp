@@ -298,8 +298,10 @@ void CharacterActor::beginMove(int x, int y)
     if (leaveRestingPose([this, x, y] { beginMove(x, y); }))
         return;
     const QPoint delta = target - m_position;
+    // Left and right are the character's own, as it faces the user: a move towards the
+    // screen's right goes to its left.
     const char* state = std::abs(delta.x()) >= std::abs(delta.y())
-        ? (delta.x() > 0 ? "MOVINGRIGHT" : "MOVINGLEFT")
+        ? (delta.x() > 0 ? "MOVINGLEFT" : "MOVINGRIGHT")
         : (delta.y() > 0 ? "MOVINGDOWN" : "MOVINGUP");
     m_moveFrom = m_position;
     m_moveTarget = target;

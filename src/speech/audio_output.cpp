@@ -96,7 +96,7 @@ bool QtAudioOutput::start(int sampleRate)
 
 std::int64_t QtAudioOutput::write(const std::int16_t* samples, std::int64_t count)
 {
-    if (!m_device)
+    if (!m_device || !m_sink)
         return 0;
     const std::int64_t room = m_sink->bytesFree() / 2;
     const std::int64_t n = std::clamp<std::int64_t>(count, 0, room);
@@ -116,11 +116,12 @@ std::int64_t QtAudioOutput::playedSamples()
 
 void QtAudioOutput::stop()
 {
-    if (m_sink) {
-        m_sink->reset();
-        m_sink.reset();
-    }
+    // QAudioSink's teardown runs a nested event loop, in which the player may write again:
+    // this output must already look stopped by then.
     m_device = nullptr;
+    std::unique_ptr<QAudioSink> sink = std::move(m_sink);
+    if (sink)
+        sink->reset();
 }
 
 bool hasAudioDevice()

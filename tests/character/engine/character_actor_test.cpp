@@ -104,7 +104,7 @@ TEST(CharacterActor, RequestsReturnAtOnceAndRunOneAfterAnother)
 
     EXPECT_TRUE(inOrder(rig.stage.log, {"frame Show:0", "visible 1", "frame Show:1", "frame Wave:0", "sound 0",
                                         "frame Wave:2", "frame RestPose:0", "balloon 0: Hallo", "balloon 0: Hallo Welt",
-                                        "frame MoveRight:0", "frame Hide:0", "frame Hide:1", "visible 0"}));
+                                        "frame MoveLeft:0", "frame Hide:0", "frame Hide:1", "visible 0"}));
     EXPECT_EQ(rig.stage.moves.last(), "100,0");
     EXPECT_EQ(rig.finished, (std::vector<Kind>{Kind::Show, Kind::Play, Kind::Speak, Kind::Move, Kind::Hide}));
     EXPECT_FALSE(rig.actor.isVisible());
@@ -245,7 +245,7 @@ TEST(CharacterActor, MovesInTheDirectionsAnimationAtTheDefaultSpeed)
 
     rig.showAtOnce();
     rig.actor.enqueue(CharacterRequest::moveTo(350, 120));
-    EXPECT_EQ(rig.stage.matching("frame").first(), "frame MoveRight:0");
+    EXPECT_EQ(rig.stage.matching("frame").first(), "frame MoveLeft:0") << "to the screen's right is the character's left";
     rig.clock.advance(CharacterActor::kMoveDurationMs / 2);
     EXPECT_NEAR(rig.actor.left(), 200, 15);
     EXPECT_NEAR(rig.actor.top(), 70, 5);
@@ -255,7 +255,7 @@ TEST(CharacterActor, MovesInTheDirectionsAnimationAtTheDefaultSpeed)
 
     rig.stage.log.clear();
     rig.actor.enqueue(CharacterRequest::moveTo(0, 120));
-    EXPECT_EQ(rig.stage.matching("frame").first(), "frame MoveLeft:0");
+    EXPECT_EQ(rig.stage.matching("frame").first(), "frame MoveRight:0");
 }
 
 TEST(CharacterActor, IdlesWhenNothingIsAskedAndLeavesIdlingForARequest)
