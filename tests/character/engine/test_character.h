@@ -26,13 +26,13 @@ inline acs::Animation animation(const std::string& name, std::initializer_list<F
     a.name = name;
     a.transition = transition;
     a.returnAnimation = returnAnimation;
-    for (const FrameSpec& spec : frames) {
+    for (const FrameSpec& plan : frames) {
         acs::Frame f;
-        f.duration = std::uint16_t(spec.duration);
-        f.exitBranch = std::int16_t(spec.exit);
-        f.branches = spec.branches;
-        f.sound = std::uint16_t(spec.sound);
-        if (spec.mouths) {
+        f.duration = std::uint16_t(plan.duration);
+        f.exitBranch = std::int16_t(plan.exit);
+        f.branches = plan.branches;
+        f.sound = std::uint16_t(plan.sound);
+        if (plan.mouths) {
             for (int t = 0; t < acs::kMouthTypeCount; ++t) {
                 acs::MouthOverlay o;
                 o.type = acs::MouthType(t);
