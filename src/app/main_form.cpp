@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/speech_control.h"
 #include "platform/timer.h"
+#include "reading/balloon_style.h"
 #include "reading/speech_text.h"
 
 #include <QLoggingCategory>
@@ -69,8 +70,7 @@ void MainForm::load()
     AgentCharacter* c = m_ctx.current;
     if (c) {
         c->show();
-        const std::uint32_t style = c->balloonStyle();
-        c->setBalloonStyle(m_ctx.view.value(Control::ChcBlase) == 1 ? (style | 1u) : (style & ~1u));
+        reading::setBalloonShown(*c, m_ctx.view.value(Control::ChcBlase) == 1);
     }
     m_ctx.timer2.start();
     m_reading.enableControls();

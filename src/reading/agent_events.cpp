@@ -3,6 +3,7 @@
 #include "app/form_context.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
+#include "reading/balloon_style.h"
 
 void AgentEvents::command(const QString& name)
 {
@@ -36,10 +37,8 @@ void AgentEvents::balloonClicked()
 {
     const bool on = m_ctx.view.value(Control::ChcBlase) == 1;
     m_ctx.settings.setValue(QStringLiteral("blase"), on ? QString() : QStringLiteral("deaktiv"));
-    if (AgentCharacter* c = m_ctx.current) {
-        const std::uint32_t style = c->balloonStyle();
-        c->setBalloonStyle(on ? (style | 1u) : (style & ~1u));
-    }
+    if (AgentCharacter* c = m_ctx.current)
+        reading::setBalloonShown(*c, on);
 }
 
 void AgentEvents::outputStyleClicked(int index)

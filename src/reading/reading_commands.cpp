@@ -3,6 +3,7 @@
 #include "app/form_context.h"
 #include "language/language_codes.h"
 #include "platform/timer.h"
+#include "reading/balloon_style.h"
 #include "reading/speech_text.h"
 
 #include <cstdint>
@@ -50,8 +51,7 @@ void ReadingCommands::read()
     MainView& view = m_ctx.view;
     m_ctx.state.speechVolume = 1000 * std::int64_t(view.value(Control::HScroll3));
     if (AgentCharacter* c = m_ctx.current) {
-        const std::uint32_t style = c->balloonStyle();
-        c->setBalloonStyle(view.value(Control::ChcBlase) == 1 ? (style | 1u) : (style & ~1u));
+        reading::setBalloonShown(*c, view.value(Control::ChcBlase) == 1);
         c->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
         const QString text = view.text();
         if (!text.isEmpty())
