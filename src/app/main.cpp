@@ -19,6 +19,8 @@
 #include "speech/speech_engine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QStyleFactory>
 #include <cstdlib>
 #include <random>
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
+    QApplication::setWindowIcon(QIcon(QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"))));
     QtSettingsStore settings;
     QtDialogs dialogs;
     const std::optional<StartupValues> start =
