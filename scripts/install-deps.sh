@@ -14,7 +14,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data xclip xdotool imagemagick openbox
   pulseaudio pulseaudio-utils sox espeak-ng sqlcipher
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
 )
 pkgs=("${build_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
