@@ -40,4 +40,32 @@ try:
 finally:
     proc.terminate()
     proc.wait(10)
+
+
+def refused_character():
+    """A stored file that is no character: the message, then the end, and the next start is clean."""
+    home2, env2 = fresh_home()
+    ini = os.path.join(home2, '.config', 'Lexorama')
+    os.makedirs(ini)
+    not_a_character = os.path.join(home2, 'notes.acs')
+    with open(not_a_character, 'w') as f:
+        f.write('just text\n')
+    with open(os.path.join(ini, 'Lexorama.ini'), 'w') as f:
+        f.write(f'[Optionen]\npfad={not_a_character}\nBrzina=90\n')
+    bad, bad_app = launch([program], env=env2)
+    try:
+        alert = find(bad_app, 'alert', timeout=15)
+        find(alert, 'label', 'Error!!! Agent is not OK!')
+        do_action(button(alert, 'OK'), 'Press')
+        bad.wait(15)
+        assert bad.returncode not in (0, None), bad.returncode
+        stored = settings_of(home2)
+        assert 'pfad' not in stored and stored.get('Brzina') == '90', stored
+    finally:
+        if bad.poll() is None:
+            bad.kill()
+            bad.wait()
+
+
+check('a file that is no character ends the program cleanly', refused_character)
 sys.exit(summary())
