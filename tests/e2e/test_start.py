@@ -67,5 +67,30 @@ def refused_character():
             bad.wait()
 
 
+def no_character_at_all():
+    """A program folder without its default character: "Merlin????" and an end without a window."""
+    import shutil
+    import tempfile
+    folder = tempfile.mkdtemp(prefix='lexorama-bare-')
+    bare = os.path.join(folder, 'lexorama')
+    shutil.copy2(program, bare)
+    home3, env3 = fresh_home()
+    lonely, lonely_app = launch([bare], env=env3)
+    try:
+        alert = find(lonely_app, 'alert', timeout=15)
+        find(alert, 'label', 'Merlin????')
+        assert not find_all(lonely_app, 'frame'), 'no main window before the message'
+        do_action(button(alert, 'OK'), 'Press')
+        lonely.wait(15)
+        assert lonely.returncode not in (0, None), lonely.returncode
+        assert settings_of(home3) == {}, settings_of(home3)
+    finally:
+        if lonely.poll() is None:
+            lonely.kill()
+            lonely.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 check('a file that is no character ends the program cleanly', refused_character)
+check('no default character: "Merlin????" and no window', no_character_at_all)
 sys.exit(summary())
