@@ -439,10 +439,7 @@ void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
 
 void MainWindow::setCyrillicFont()
 {
-    // Our fonts cover Cyrillic already; the family is kept, only the writing system hint changes.
-    QFont f = m_text->font();
-    f.setStyleHint(QFont::AnyStyle);
-    m_text->setFont(f);
+    // Qt's fonts are Unicode and fall back per character: Cyrillic needs no other character set.
 }
 
 void MainWindow::setDefaultButton(Control button)
