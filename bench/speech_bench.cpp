@@ -1,3 +1,4 @@
+#include "common/event_wait.h"
 #include "bench.h"
 
 #include "platform/speech_control.h"
@@ -31,23 +32,6 @@ QString englishText(int length)
     while (text.size() < length)
         text += text;
     return text.left(length);
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs)
-{
-    // An event loop, not a busy one: the speech worker needs the processor.
-    QDeadlineTimer deadline(timeoutMs);
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    check.start(1);
-    if (!condition())
-        loop.exec();
-    return condition();
 }
 
 double median(std::vector<double> v)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/event_wait.h"
 #include "speech/audio_output.h"
 #include "speech/speech_engine.h"
 #include "speech/synth_worker.h"
@@ -92,23 +93,6 @@ public:
 };
 
 // Runs the event loop until the condition holds or the time is up.
-template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs = 20000)
-{
-    // An event loop, not a busy one: the speech worker needs the processor.
-    QDeadlineTimer deadline(timeoutMs);
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    check.start(1);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
-
 inline double rms(const std::vector<std::int16_t>& pcm)
 {
     double sum = 0;
