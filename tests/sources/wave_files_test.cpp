@@ -86,13 +86,29 @@ TEST_F(WaveFilesTest, OverwriteQuestionAndCancel)
     EXPECT_TRUE(view.isVisible(Control::Frame6));
 }
 
-TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAway)
+TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAwayAndTellsTheUser)
 {
     choose(path("out.wav"));
     waves.record();
     ASSERT_TRUE(view.isVisible(Control::Frame6));
-    emit speech.failed("cannot create the file");
+    emit speech.failed("No space left on device");
     EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"The recording could not be saved:\n" + path("out.wav") + "\n\nNo space left on device"});
+
+    // Only a recording under way is reported, and only once.
+    emit speech.failed("again");
+    state.languageIndex = 2;
+    choose(path("out.wav"));
+    waves.record();
+    emit speech.finished(1, 1, 100);
+    emit speech.failed("not a recording");
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    choose(path("out.wav"));
+    waves.record();
+    emit speech.failed("Permission denied");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].startsWith(QString::fromUtf8("No se pudo guardar la grabación:")));
 }
 
 TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
