@@ -25,7 +25,7 @@ struct FdCloser {
 FileRead failed(int error)
 {
     FileRead result;
-    result.status = FileRead::Status::Failed;
+    result.status = error == ENOENT || error == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Failed;
     result.error = QString::fromLocal8Bit(std::strerror(error));
     return result;
 }

@@ -6,10 +6,10 @@
 namespace platform {
 
 struct FileRead {
-    enum class Status { Ok, NotAFile, TooLarge, Failed };
+    enum class Status { Ok, Missing, NotAFile, TooLarge, Failed };
     Status status = Status::Failed;
     QByteArray bytes;
-    // The system's reason when the file could not be opened or read.
+    // The system's reason when the file is missing or could not be opened or read.
     QString error;
 };
 

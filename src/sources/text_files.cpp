@@ -192,6 +192,7 @@ void TextFiles::open()
         qCInfo(lcTextFiles) << "too large:" << chosen.path;
         tell(language::FileMessage::TooLarge, chosen.path);
         return;
+    case platform::FileRead::Status::Missing:
     case platform::FileRead::Status::Failed:
         qCInfo(lcTextFiles) << "cannot read" << chosen.path << read.error;
         tell(language::FileMessage::CannotRead, chosen.path, read.error);
