@@ -100,7 +100,9 @@ void WaveFiles::play()
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_playName = chosen.path;
-    if (!QFileInfo(chosen.path).isReadable() || !m_ctx.current)
+    // Only an ordinary file: a pipe would block the character, a device never end.
+    const QFileInfo file(chosen.path);
+    if (!file.isFile() || !file.isReadable() || !m_ctx.current)
         return;
     m_ctx.current->speak(QString(), chosen.path);
 }

@@ -1,6 +1,8 @@
 #include "sources/wave_files.h"
 #include "sources_fixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 struct WaveFilesTest : SourcesTest {
     WaveFiles waves{context};
@@ -124,6 +126,12 @@ TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
 
     waves.play(); // cancelled
     choose(path("missing.wav"));
+    waves.play();
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.wav")));
+    choose(path("pipe.wav"));
+    waves.play();
+    choose(path("zero.wav"));
     waves.play();
     EXPECT_EQ(c->spoken.size(), 1);
 }
