@@ -96,7 +96,7 @@ QList<Line> parse(const QByteArray& content)
         }
         lines.append(line);
     }
-    while (!lines.isEmpty() && lines.last().raw.trimmed().isEmpty())
+    while (!lines.isEmpty() && (lines.last().raw.isEmpty() || lines.last().raw == "\r"))
         lines.removeLast();
     return lines;
 }
