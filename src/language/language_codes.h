@@ -17,8 +17,8 @@ inline const QString kRussian = QStringLiteral("&H0419");
 // language column of the proverb tables, so the numbers never change.
 std::uint8_t indexForCode(const QString& code);
 
-// The Windows language identifier the code denotes ("&H409" -> 1033); 0 when the text is
-// not "&H" followed by hexadecimal digits.
+// The Windows language identifier the code denotes ("&H409" and "&h409" -> 1033); 0 when
+// the text is not "&H" followed by hexadecimal digits.
 std::uint32_t languageIdForCode(const QString& code);
 
 } // namespace language

@@ -44,14 +44,20 @@ void CharacterChoice::chooseAnother()
 
     m_ctx.current = nullptr;
     m_ctx.agent.unload(kCharacterId);
-    if (!m_ctx.agent.load(kCharacterId, chosen.path)) {
+    const bool loaded = m_ctx.agent.load(kCharacterId, chosen.path);
+    if (!loaded) {
         m_ctx.dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
         m_ctx.settings.remove(QStringLiteral("pfad"));
-        m_ctx.abort(1);
-        return;
+        // The user's text and settings are still in the window: go on with the character the
+        // next start would take, and end only when that one cannot be loaded either.
+        if (!m_ctx.agent.load(kCharacterId, m_ctx.state.charsDir + QStringLiteral("merlin.acs"))) {
+            m_ctx.abort(1);
+            return;
+        }
     }
     m_ctx.current = m_ctx.agent.character(kCharacterId);
-    m_ctx.settings.setValue(QStringLiteral("pfad"), chosen.path);
+    if (loaded)
+        m_ctx.settings.setValue(QStringLiteral("pfad"), chosen.path);
     m_ctx.state.characterChosen = true;
     AgentCharacter* c = m_ctx.current;
     if (c)

@@ -2,13 +2,17 @@
 
 #include "app/form_context.h"
 #include "platform/dialogs.h"
+#include "platform/regular_file.h"
 #include "sources/text_box.h"
 
-#include <QFile>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 Q_LOGGING_CATEGORY(lcTextFiles, "lexorama.sources.text")
 
@@ -35,19 +39,54 @@ QString fromWindows1252(const QByteArray& bytes)
 
 const QString kTextFilter = QStringLiteral("Text (*.txt)|*.txt");
 
+QByteArray textHash(const QString& text)
+{
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()), text.size() * 2),
+                                    QCryptographicHash::Sha1);
+}
+
+// UTF-16 without a byte order mark: text of plain letters has a zero in nearly every byte
+// pair, always on the same side. Text in other scripts without a mark is not recognised.
+std::optional<sources::TextEncoding> guessUtf16(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype zeroEven = 0;
+    qsizetype zeroOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        zeroEven += bytes[i] == 0;
+        zeroOdd += bytes[i + 1] == 0;
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    if (zeroOdd * 2 >= pairs && zeroEven * 8 <= zeroOdd)
+        return sources::TextEncoding::Utf16LE;
+    if (zeroEven * 2 >= pairs && zeroOdd * 8 <= zeroEven)
+        return sources::TextEncoding::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
 
-QString sources::decodeTextFile(const QByteArray& bytes)
+sources::DecodedText sources::decodeTextFileFormat(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return utf16(bytes.mid(2));
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return {utf16(bytes.mid(2)), {little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, true}};
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
+    if (const std::optional<TextEncoding> guess = guessUtf16(bytes)) {
+        const bool little = *guess == TextEncoding::Utf16LE;
+        QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QString text = utf16(bytes);
+        if (!utf16.hasError())
+            return {std::move(text), {*guess, false}};
+    }
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(mark ? bytes.mid(3) : bytes);
     if (!utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
+        return {std::move(text), {TextEncoding::Utf8, mark}};
+    return {fromWindows1252(bytes), {TextEncoding::Windows1252, false}};
 }
 
 QString sources::textFromFileText(QStringView fileText)
@@ -72,7 +111,7 @@ QString sources::textFromFileText(QStringView fileText)
     return text;
 }
 
-QByteArray sources::textFileBytes(QStringView text)
+QByteArray sources::textFileBytes(QStringView text, TextFormat format)
 {
     QString out;
     out.reserve(text.size() + text.size() / 16 + 2);
@@ -87,7 +126,33 @@ QByteArray sources::textFileBytes(QStringView text)
     }
     out += text.mid(start);
     out += u"\r\n";
-    return out.toUtf8();
+    switch (format.encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool little = format.encoding == TextEncoding::Utf16LE;
+        QStringEncoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QByteArray bytes = utf16(out);
+        if (format.byteOrderMark)
+            bytes.prepend(little ? "\xFF\xFE" : "\xFE\xFF", 2);
+        return bytes;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    QByteArray bytes = out.toUtf8();
+    if (format.byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF", 3);
+    return bytes;
+}
+
+QString sources::dialogFolder(const QString& programDir)
+{
+    const QFileInfo folder(programDir);
+    if (folder.isDir() && folder.isWritable())
+        return programDir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
@@ -96,39 +161,69 @@ TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
 {
 }
 
+void TextFiles::tell(language::FileMessage message, const QString& path, const QString& reason)
+{
+    QString text = language::fileMessage(message, m_ctx.state.languageIndex);
+    if (message == language::FileMessage::TooLarge)
+        text = text.arg(QDir::toNativeSeparators(path), QString::number(sources::kMaxTextFileBytes / (1024 * 1024)));
+    else if (message == language::FileMessage::NotAFile)
+        text = text.arg(QDir::toNativeSeparators(path));
+    else
+        text = text.arg(QDir::toNativeSeparators(path), reason);
+    m_ctx.dialogs.message(text.trimmed());
+}
+
 void TextFiles::open()
 {
-    const Dialogs::FileResult chosen =
-        m_ctx.dialogs.openFile({m_ctx.state.programDir, kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
+        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_fileName = chosen.path;
-    sources::replaceSpeakText(m_ctx, m_reading, QString());
-    QFile file(chosen.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcTextFiles) << "cannot open" << chosen.path << file.errorString();
+    const platform::FileRead read = platform::readRegularFile(chosen.path, sources::kMaxTextFileBytes);
+    switch (read.status) {
+    case platform::FileRead::Status::Ok:
+        break;
+    case platform::FileRead::Status::NotAFile:
+        qCInfo(lcTextFiles) << "not an ordinary file:" << chosen.path;
+        tell(language::FileMessage::NotAFile, chosen.path);
+        return;
+    case platform::FileRead::Status::TooLarge:
+        qCInfo(lcTextFiles) << "too large:" << chosen.path;
+        tell(language::FileMessage::TooLarge, chosen.path);
+        return;
+    case platform::FileRead::Status::Missing:
+    case platform::FileRead::Status::Failed:
+        qCInfo(lcTextFiles) << "cannot read" << chosen.path << read.error;
+        tell(language::FileMessage::CannotRead, chosen.path, read.error);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCInfo(lcTextFiles) << "cannot read" << chosen.path << file.errorString();
-        return;
-    }
-    sources::replaceSpeakText(m_ctx, m_reading, sources::textFromFileText(sources::decodeTextFile(bytes)));
+    sources::DecodedText decoded = sources::decodeTextFileFormat(read.bytes);
+    sources::replaceSpeakText(m_ctx, m_reading, sources::textFromFileText(decoded.text));
+    // The box may hold the text differently (its line breaks): compare with what it holds.
+    const QString boxText = m_ctx.view.text();
+    m_opened = Opened{read.bytes, decoded.format, boxText.size(), textHash(boxText)};
 }
 
 void TextFiles::save()
 {
-    const Dialogs::FileResult chosen =
-        m_ctx.dialogs.saveFile({m_ctx.state.programDir, kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_ctx.dialogs.saveFile(
+        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_fileName = chosen.path;
     if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(m_ctx.state.overwritePrompt))
         return;
+    const QString text = m_ctx.view.text();
+    QByteArray bytes;
+    if (m_opened && text.size() == m_opened->textLength && textHash(text) == m_opened->textHash)
+        bytes = m_opened->bytes;
+    else
+        bytes = sources::textFileBytes(text, m_opened ? m_opened->format : sources::TextFormat{});
     // Written beside the target and moved over it at the end.
     QSaveFile file(chosen.path);
-    const QByteArray bytes = sources::textFileBytes(m_ctx.view.text());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qCInfo(lcTextFiles) << "cannot save" << chosen.path << file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcTextFiles) << "cannot save" << chosen.path << file.errorString();
+        tell(language::FileMessage::CannotSave, chosen.path, file.errorString());
+    }
 }

@@ -4,9 +4,13 @@
 #include "platform/dialogs.h"
 #include "platform/speech_control.h"
 #include "platform/timer.h"
+#include "language/file_messages.h"
+#include "sources/text_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWaveFiles, "lexorama.sources.wave")
 
@@ -15,6 +19,8 @@ WaveFiles::WaveFiles(FormContext& context)
 {
     QObject::connect(&m_ctx.speech, &SpeechControl::failed, &m_connections,
                      [this](const QString& reason) { recordingFailed(reason); });
+    QObject::connect(&m_ctx.speech, &SpeechControl::finished, &m_connections,
+                     [this](int, int, int) { m_recording.clear(); });
 }
 
 std::int32_t WaveFiles::recordLanguageFor(const QString& languageCode)
@@ -53,6 +59,7 @@ void WaveFiles::record()
 
     SpeechControl& speech = m_ctx.speech;
     speech.selectEngine(engineForRecording());
+    m_recording = chosen.path;
     speech.setOutputWaveFile(chosen.path);
     speech.reset();
     // The whole text: recording has no length limit.
@@ -73,21 +80,29 @@ int WaveFiles::engineForRecording() const
     return i;
 }
 
-// No end notification will come: the status must not stay up for good.
+// No end notification will come: the status must not stay up for good, and the user must
+// know that the file was not written (an existing one stays as it was).
 void WaveFiles::recordingFailed(const QString& reason)
 {
     qCWarning(lcWaveFiles) << "recording failed:" << reason;
     m_ctx.view.setVisible(Control::Frame6, false);
+    if (m_recording.isEmpty())
+        return;
+    const QString path = std::exchange(m_recording, QString());
+    m_ctx.dialogs.message(language::fileMessage(language::FileMessage::CannotRecord, m_ctx.state.languageIndex)
+                              .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void WaveFiles::play()
 {
     const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
-        {m_ctx.state.programDir, QStringLiteral("Klang-Dateien (*.wav)|*.wav"), 1, m_playName});
+        {sources::dialogFolder(m_ctx.state.programDir), QStringLiteral("Klang-Dateien (*.wav)|*.wav"), 1, m_playName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_playName = chosen.path;
-    if (!QFileInfo(chosen.path).isReadable() || !m_ctx.current)
+    // Only an ordinary file: a pipe would block the character, a device never end.
+    const QFileInfo file(chosen.path);
+    if (!file.isFile() || !file.isReadable() || !m_ctx.current)
         return;
     m_ctx.current->speak(QString(), chosen.path);
 }

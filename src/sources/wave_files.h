@@ -34,5 +34,7 @@ private:
     // Context of the connection to the speech control: it ends with this object.
     QObject m_connections;
     QString m_recordName;
+    // The file of the recording under way, empty when none is.
+    QString m_recording;
     QString m_playName;
 };

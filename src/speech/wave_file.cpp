@@ -10,8 +10,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcWave, "speech.wave")
+
+namespace {
+
+// The process's umask, read without changing it (umask() can only be read by setting it,
+// which would race with files other threads create).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+} // namespace
 
 std::unique_ptr<WaveFileWriter> WaveFileWriter::create(const QString& path, QString* error)
 {
@@ -28,6 +51,14 @@ std::unique_ptr<WaveFileWriter> WaveFileWriter::create(const QString& path, QStr
             *error = QStringLiteral("Cannot create %1: %2").arg(path, temporary.errorString());
         return nullptr;
     }
+    // A temporary file is private to its owner; the recording gets the mode of the file it
+    // replaces, or what the umask gives a new file, as any other saved file.
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &existing) == 0
+                            ? existing.st_mode & 07777
+                            : 0666 & ~currentUmask();
+    if (::fchmod(temporary.handle(), mode) != 0)
+        qCWarning(lcWave) << "cannot set the mode of" << temporary.fileName() << std::strerror(errno);
     return std::unique_ptr<WaveFileWriter>(new WaveFileWriter(info.absoluteFilePath(), temporary.fileName()));
 }
 

@@ -102,6 +102,25 @@ try:
         answer_file_dialog(app, old, 'Open')
         wait_for(lambda: text(box).split('\n')[:2] == ['Grüße aus €-Land', 'Ende'], 5, 'the Windows file decoded')
 
+    def open_then_save_keeps_the_bytes():
+        cases = {'crlf.txt': b'eins\r\nzwei\r\nletzte', 'lf.txt': b'eins\nzwei\n',
+                 'bom.txt': b'\xef\xbb\xbfGr\xc3\xbc\xc3\x9fe\r\n'}
+        for name, content in cases.items():
+            path = os.path.join(home, name)
+            with open(path, 'wb') as f:
+                f.write(content)
+            for _ in range(2):
+                set_text(box, 'vorher')
+                menu_any(win, ('&Text',), ('Öffnen', 'Open'), nowait=True)
+                answer_file_dialog(app, path, 'Open')
+                wait_for(lambda: text(box) != 'vorher', 5, 'the file in the text box')
+                menu_any(win, ('&Text',), ('Speichern', 'Save'), nowait=True)
+                answer_file_dialog(app, path, 'Save')
+                do_action(any_of(find(app, 'alert'), 'push button', ('&Yes', 'Yes', '&Ja', 'Ja')), 'Press')
+                wait_for(lambda: not find_all(app, 'alert'), 5, 'the question answered')
+                settle()
+                assert open(path, 'rb').read() == content, (name, open(path, 'rb').read())
+
     check('a proverb from the encrypted database', proverb_from_database)
     check('the browser steps and a press copies its entry', browser_steps_and_press_copies)
     check('insert pastes what another program copied', insert_pastes_another_programs_text)
@@ -111,6 +130,7 @@ try:
     check('our own copy is no clipboard change to read', our_own_copy_is_not_read)
     check('a picture on the clipboard is ignored', picture_on_the_clipboard_is_ignored)
     check('a text file saved in UTF-8, an old Windows file opened', text_files_save_and_open)
+    check('open, then save, gives back the same bytes', open_then_save_keeps_the_bytes)
 finally:
     for p in owners:
         p.kill()

@@ -1,7 +1,9 @@
 #include "app/main_form.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
+#include "language/caption_table.h"
 #include "language/interface_language.h"
+#include "language/language_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,20 @@ struct InterfaceLanguageTest : ::testing::Test, FormFixture {
 };
 
 } // namespace
+
+// The character hears the number the code denotes, read as a hexadecimal literal (a small
+// h included); the captions still compare the code exactly.
+TEST(LanguageCodes, NumberOfACode)
+{
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"&H409", 1033}, {"&h409", 1033}, {"&H0C0A", 3082}, {"&h0c0a", 3082}, {"&H0419", 1049},
+        {"&H", 0}, {"409", 0}, {"&H 409", 0}, {"&H+409", 0}, {"&H0x409", 0}, {"&HFFFFFFFFF", 0}, {"", 0},
+    };
+    for (const auto& [code, id] : cases)
+        EXPECT_EQ(language::languageIdForCode(code), id) << code;
+    EXPECT_FALSE(language::columnForCode("&h409").has_value());
+    EXPECT_EQ(language::indexForCode("&h409"), 0);
+}
 
 TEST_F(InterfaceLanguageTest, EveryRowOfEachLanguageIsWrittenExactly)
 {

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -123,4 +127,66 @@ TEST(SettingsStore, DamagedOrUnreadableStoreNeverStopsTheProgram)
         store.setValue("jezik", "&H409");
         EXPECT_EQ(store.value("jezik"), QString());
     }
+}
+
+// Lines the store does not read go back out byte for byte, whatever their encoding.
+TEST(SettingsStore, KeepsForeignBytesAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QByteArray before("; Notiz \xFC\xFF\n[Other]\nx=\xE9t\xE9\r\n\n[Optionen]\nton=100\n");
+    const QString path = writeFile(dir.filePath("Lexorama.ini"), before);
+    QtSettingsStore store(path);
+    store.setValue("pfad", QString::fromUtf8("/home/jörg/Genie.acs"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before + "pfad=/home/j\xC3\xB6rg/Genie.acs\n");
+    EXPECT_EQ(store.value("pfad"), QString::fromUtf8("/home/jörg/Genie.acs"));
+}
+
+// What stands in the store's place may be no settings file at all: it is neither read
+// (a pipe would block, a device or a huge file fill the memory) nor replaced.
+TEST(SettingsStore, AStoreThatIsNoOrdinaryFileOfSaneSizeIsDamaged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.ini")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.ini")).constData(), 0600), 0);
+    {
+        QFile huge(dir.filePath("huge.ini"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("[Optionen]\njezik=&H407\n");
+        ASSERT_TRUE(huge.resize(64 * 1024 * 1024)); // sparse: costs no disk
+    }
+    for (const char* name : {"zero.ini", "pipe.ini", "huge.ini"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        const QFileInfo before(path);
+        QtSettingsStore store(path);
+        EXPECT_EQ(store.value("jezik"), QString());
+        store.setValue("jezik", "&H409");
+        store.remove("jezik");
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+    }
+}
+
+// Another copy holds the lock for a write of its own longer than a moment: our write waits
+// for it and builds on it instead of overwriting it.
+TEST(SettingsStore, WaitsForAnotherCopysWrite)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.filePath("Lexorama.ini"), "[Optionen]\njezik=&H407\n");
+    QLockFile other(path + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+
+    std::thread writer([&path] { QtSettingsStore(path).setValue("pfad", "/chars/Genie.acs"); });
+    QThread::msleep(2500);
+    writeFile(path, "[Optionen]\njezik=&H407\nton=100\n");
+    other.unlock();
+    writer.join();
+
+    QtSettingsStore store(path);
+    EXPECT_EQ(store.value("ton"), "100");
+    EXPECT_EQ(store.value("pfad"), "/chars/Genie.acs");
 }

@@ -48,9 +48,32 @@ TEST_F(ChoiceTest, DialogFailureReportsAndDropsTheCharacter)
     commands.command1Click(2); // later commands must not fail
 }
 
-TEST_F(ChoiceTest, UnloadableFileEndsTheProgram)
+// A refused file costs nothing the user has: the default character takes its place. Only
+// when that one cannot be loaded either does the program end.
+TEST_F(ChoiceTest, RefusedFileFallsBackToTheDefaultCharacter)
 {
     settings.values["pfad"] = genie;
+    settings.values["Brzina"] = "200";
+    view.setText("the user's text");
+    agent.nextCharacter()->animations = {"Greet"};
+    answer(Dialogs::Outcome::Chosen, "/home/u/readme.txt");
+    choice.chooseAnother();
+    EXPECT_EQ(dialogs.messages, QStringList{"Error!!! Agent is not OK!"});
+    EXPECT_FALSE(settings.values.contains("pfad")) << "the next start takes the default too";
+    EXPECT_EQ(abortCode, -1);
+    EXPECT_EQ(agent.loads.last(), "/chars/merlin.acs");
+    FakeCharacter* c = character();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(view.text(), "the user's text");
+    EXPECT_EQ(settings.values.value("Brzina"), "200");
+    EXPECT_EQ(view.names, QStringList{"Greet"});
+    EXPECT_TRUE(c->calls.contains("show"));
+    EXPECT_TRUE(view.isEnabled(Control::Stop));
+
+    agent.loadable.remove("/chars/merlin.acs");
+    settings.values["pfad"] = genie;
+    dialogs.messages.clear();
     answer(Dialogs::Outcome::Chosen, "/home/u/readme.txt");
     choice.chooseAnother();
     EXPECT_EQ(dialogs.messages, QStringList{"Error!!! Agent is not OK!"});

@@ -1,9 +1,13 @@
 #include "sources/text_files.h"
 #include "sources_fixture.h"
 
+#include "language/file_messages.h"
+
 #include <QDir>
+#include <QStandardPaths>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using sources::decodeTextFile;
 using sources::textFileBytes;
@@ -43,6 +47,8 @@ TEST(TextFileRules, Utf8FirstThenWindows1252)
         {"Windows-1252", "Gr\xFC\xDF" "e \x80 \x93x\x94", QString::fromUtf8("Grüße € “x”")},
         {"one stray byte decides for the whole file", "\xC3\xBC \xFC", QString::fromUtf8("Ã¼ ü")},
         {"UTF-16 with its mark", QByteArray("\xFF\xFEh\0i\0", 6), "hi"},
+        {"UTF-16 without a mark", QByteArray("G\0r\0\xFC\0\xDF\0" "e\0", 10), QString::fromUtf8("Grüße")},
+        {"UTF-16 big-endian without a mark", QByteArray("\0h\0i", 4), "hi"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -83,16 +89,67 @@ TEST_F(TextFilesTest, OpenLoadsTheFileAndOffersTheLastNameAgain)
     EXPECT_EQ(dialogs.fileRequests[1].fileName, path("abc.txt"));
 }
 
-TEST_F(TextFilesTest, CancelKeepsTheBoxAndAnUnreadableFileLeavesItEmpty)
+// The box keeps its text unless the whole file could be read; the user is told why, in
+// the interface language. Pipes and devices are never read: a pipe would block, a device
+// fill the memory.
+TEST_F(TextFilesTest, CancelAndUnreadableFilesKeepTheBoxAndTellWhy)
 {
     view.setText("keep me");
     files.open();
     EXPECT_EQ(view.text(), "keep me");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    choose(path("missing.txt"));
-    files.open();
-    EXPECT_EQ(view.text(), QString());
-    EXPECT_FALSE(view.isEnabled(Control::Read));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    QDir(dir.path()).mkdir("folder.txt");
+    {
+        QFile huge(path("huge.txt"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(sources::kMaxTextFileBytes + 1)); // sparse: costs no disk
+    }
+    using language::FileMessage;
+    struct Case {
+        const char* name;
+        QString file;
+        FileMessage message;
+        std::uint8_t languageIndex;
+    };
+    const Case cases[] = {
+        {"missing", path("missing.txt"), FileMessage::CannotRead, 3},
+        {"read error", "/proc/self/mem", FileMessage::CannotRead, 1},
+        {"named pipe", path("pipe.txt"), FileMessage::NotAFile, 2},
+        {"link to a device", path("zero.txt"), FileMessage::NotAFile, 4},
+        {"folder", path("folder.txt"), FileMessage::NotAFile, 3},
+        {"above the limit", path("huge.txt"), FileMessage::TooLarge, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dialogs.messages.clear();
+        state.languageIndex = k.languageIndex;
+        choose(k.file);
+        files.open();
+        EXPECT_EQ(view.text(), "keep me");
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString lead = language::fileMessage(k.message, k.languageIndex).section('%', 0, 0);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(lead)) << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains(k.file));
+    }
+}
+
+TEST(FileMessages, EachLanguageHasItsOwnAndUnknownCodesKeepGerman)
+{
+    using language::FileMessage;
+    for (FileMessage m : {FileMessage::CannotRead, FileMessage::NotAFile, FileMessage::TooLarge,
+                          FileMessage::CannotSave, FileMessage::CannotRecord}) {
+        QStringList texts;
+        for (std::uint8_t index = 1; index <= 4; ++index) {
+            texts.append(language::fileMessage(m, index));
+            EXPECT_TRUE(texts.last().contains("%1"));
+        }
+        texts.removeDuplicates();
+        EXPECT_EQ(texts.size(), 4);
+        EXPECT_EQ(language::fileMessage(m, 0), language::fileMessage(m, 1));
+    }
 }
 
 TEST_F(TextFilesTest, SaveAsksOnlyForAnExistingFileAndNoKeepsIt)
@@ -117,7 +174,7 @@ TEST_F(TextFilesTest, SaveAsksOnlyForAnExistingFileAndNoKeepsIt)
 }
 
 // A write that fails half way (here: the file size limit) leaves the old file whole.
-TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntact)
+TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntactAndTellsTheUser)
 {
     write(path("keep.txt"), "precious");
     view.setText(QString(200000, 'x'));
@@ -133,6 +190,15 @@ TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntact)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(read(path("keep.txt")), "precious");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.txt"}) << "no partial file left";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The file could not be saved:\n" + path("keep.txt")));
+
+    // A folder nobody may write to, not even root.
+    state.languageIndex = 1;
+    choose("/proc/lexorama.txt");
+    files.save();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].startsWith("Die Datei konnte nicht gespeichert werden:\n/proc/lexorama.txt"));
 }
 
 TEST_F(TextFilesTest, SavedFileOpensAsTheSameText)
@@ -143,4 +209,83 @@ TEST_F(TextFilesTest, SavedFileOpensAsTheSameText)
     choose(path("round.txt"));
     files.open();
     EXPECT_EQ(view.text(), QString::fromUtf8("Grüße\r\nzweite Zeile\r\n\r\n")) << "the save adds one line end";
+}
+
+// Open, then Save of the unchanged text, gives back the file as it was, round after round.
+TEST_F(TextFilesTest, OpenThenSaveKeepsTheBytes)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CR LF, line end at the end", "eins\r\nzwei\r\n"},
+        {"CR LF, none at the end", "eins\r\nzwei"},
+        {"LF only", "eins\nzwei\n"},
+        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"UTF-16 without a mark", QByteArray("h\0i\0\r\0\n\0", 8)},
+        {"Windows-1252", "Gr\xFC\xDF" "e\r\n"},
+        {"empty", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write(path("in.txt"), k.bytes);
+        choose(path("in.txt"));
+        files.open();
+        for (int round = 0; round < 2; ++round) {
+            choose(path("in.txt"));
+            files.save();
+            choose(path("in.txt"));
+            files.open();
+        }
+        QFile f(path("in.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), k.bytes);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// An edited text keeps the encoding and the byte order mark of the file it came from.
+TEST_F(TextFilesTest, EditedTextKeepsTheFilesEncoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "alt\r\n", "\xEF\xBB\xBF" "neu\r\n"},
+        {"UTF-16 without a mark", QByteArray("a\0l\0t\0", 6), QByteArray("n\0e\0u\0\r\0\n\0", 10)},
+        {"UTF-16 big-endian with its mark", QByteArray("\xFE\xFF\0a", 4), QByteArray("\xFE\xFF\0n\0e\0u\0\r\0\n", 12)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write(path("in.txt"), k.bytes);
+        choose(path("in.txt"));
+        files.open();
+        view.setText("neu");
+        choose(path("out.txt"));
+        files.save();
+        QFile f(path("out.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), k.saved);
+    }
+}
+
+// An installed program's folder is not the user's to write: the dialogs start in the
+// documents folder then.
+TEST_F(TextFilesTest, DialogsStartWhereTheUserCanWrite)
+{
+    EXPECT_EQ(sources::dialogFolder(dir.path()), dir.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(sources::dialogFolder("/nonexistent/lexorama"), expected);
+
+    state.programDir = "/nonexistent/lexorama";
+    files.open();
+    files.save();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[0].initialDir, expected);
+    EXPECT_EQ(dialogs.fileRequests[1].initialDir, expected);
 }

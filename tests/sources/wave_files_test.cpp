@@ -1,6 +1,8 @@
 #include "sources/wave_files.h"
 #include "sources_fixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 struct WaveFilesTest : SourcesTest {
     WaveFiles waves{context};
@@ -86,13 +88,29 @@ TEST_F(WaveFilesTest, OverwriteQuestionAndCancel)
     EXPECT_TRUE(view.isVisible(Control::Frame6));
 }
 
-TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAway)
+TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAwayAndTellsTheUser)
 {
     choose(path("out.wav"));
     waves.record();
     ASSERT_TRUE(view.isVisible(Control::Frame6));
-    emit speech.failed("cannot create the file");
+    emit speech.failed("No space left on device");
     EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"The recording could not be saved:\n" + path("out.wav") + "\n\nNo space left on device"});
+
+    // Only a recording under way is reported, and only once.
+    emit speech.failed("again");
+    state.languageIndex = 2;
+    choose(path("out.wav"));
+    waves.record();
+    emit speech.finished(1, 1, 100);
+    emit speech.failed("not a recording");
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    choose(path("out.wav"));
+    waves.record();
+    emit speech.failed("Permission denied");
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].startsWith(QString::fromUtf8("No se pudo guardar la grabación:")));
 }
 
 TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
@@ -108,6 +126,12 @@ TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
 
     waves.play(); // cancelled
     choose(path("missing.wav"));
+    waves.play();
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.wav")));
+    choose(path("pipe.wav"));
+    waves.play();
+    choose(path("zero.wav"));
     waves.play();
     EXPECT_EQ(c->spoken.size(), 1);
 }

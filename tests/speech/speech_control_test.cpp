@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +190,31 @@ TEST(EngineSpeechControl, RecordingReplacesAnExistingFileOnlyWhenComplete)
     c.control->speak("New content.");
     ASSERT_TRUE(c.waitForEnd());
     EXPECT_TRUE(readWaveFile(path, nullptr));
+}
+
+// A recording is a saved file like any other: the umask decides its mode, and a replaced
+// file keeps its own.
+TEST(WaveFileWriter, RecordingsGetTheModeOfASavedFile)
+{
+    QTemporaryDir dir;
+    const auto record = [&](const QString& name) {
+        auto writer = WaveFileWriter::create(dir.filePath(name), nullptr);
+        return writer && writer->commit(nullptr);
+    };
+    const auto mode = [&](const QString& name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(dir.filePath(name)).constData(), &info) == 0 ? info.st_mode & 0777 : 0u;
+    };
+    const mode_t oldMask = ::umask(022);
+    EXPECT_TRUE(record("a.wav"));
+    ::umask(027);
+    EXPECT_TRUE(record("b.wav"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("a.wav")).constData(), 0664), 0);
+    EXPECT_TRUE(record("a.wav"));
+    ::umask(oldMask);
+    EXPECT_EQ(mode("a.wav"), 0664u);
+    EXPECT_EQ(mode("b.wav"), 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.wav", "b.wav"}));
 }
 
 TEST(EngineSpeechControl, SpeakingAloudNotifiesInStepAndResetStopsIt)

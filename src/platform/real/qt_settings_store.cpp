@@ -1,6 +1,9 @@
 #include "platform/real/qt_settings_store.h"
 
+#include "platform/regular_file.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -8,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcSettings, "lexorama.settings")
 
@@ -61,22 +65,29 @@ QString unescape(QStringView raw)
     return out;
 }
 
+// A store of a few keys is a few kilobytes; anything far beyond is not ours to parse.
+constexpr qint64 kMaxStoreBytes = 1024 * 1024;
+
+// A normal write holds the lock for milliseconds. A holder that keeps it longer than this
+// has hung, and its lock is taken over.
+constexpr int kStaleLockMs = 10000;
+// How long a write waits for the lock before it gives up waiting and writes anyway.
+constexpr int kLockWaitMs = 30000;
+
 struct Line {
     QString section; // the section this line belongs to
     QString key;     // empty for headers, comments and lines we do not understand
-    QString text;    // the line as it stands in the file
+    QByteArray raw;  // the line as it stands in the file, without its LF
 };
 
-QList<Line> parse(const QString& content)
+QList<Line> parse(const QByteArray& content)
 {
     QList<Line> lines;
     QString section;
-    for (const QString& raw : content.split('\n')) {
-        QString text = raw;
-        if (text.endsWith('\r'))
-            text.chop(1);
-        const QString trimmed = text.trimmed();
-        Line line{section, {}, text};
+    for (const QByteArray& raw : content.split('\n')) {
+        // Only the lines we read are decoded; every other line goes back out as it came in.
+        const QString trimmed = QString::fromUtf8(raw).trimmed();
+        Line line{section, {}, raw};
         if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
             section = trimmed.mid(1, trimmed.size() - 2);
             line.section = section;
@@ -85,17 +96,27 @@ QList<Line> parse(const QString& content)
         }
         lines.append(line);
     }
-    while (!lines.isEmpty() && lines.last().text.isEmpty())
+    while (!lines.isEmpty() && (lines.last().raw.isEmpty() || lines.last().raw == "\r"))
         lines.removeLast();
     return lines;
 }
 
-QString readFile(const QString& path)
+bool isHeader(const Line& line)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    return line.key.isEmpty() && line.raw.trimmed().startsWith('[');
+}
+
+// The file's bytes: empty when there is no file yet, nullopt when what stands there cannot
+// be read or is no ordinary file of a sane size (a device, a pipe, a huge file): that store
+// is damaged, and a write must not replace it.
+std::optional<QByteArray> readFile(const QString& path)
+{
+    const platform::FileRead read = platform::readRegularFile(path, kMaxStoreBytes);
+    if (read.status == platform::FileRead::Status::Ok)
+        return read.bytes;
+    if (read.status == platform::FileRead::Status::Missing)
+        return QByteArray();
+    return std::nullopt;
 }
 
 } // namespace
@@ -107,10 +128,15 @@ QtSettingsStore::QtSettingsStore(QString filePath)
 
 QString QtSettingsStore::value(const QString& key) const
 {
+    const std::optional<QByteArray> content = readFile(m_path);
+    if (!content) {
+        qCInfo(lcSettings) << "settings file damaged, reading nothing from it:" << m_path;
+        return {};
+    }
     QString result;
-    for (const Line& line : parse(readFile(m_path))) {
+    for (const Line& line : parse(*content)) {
         if (line.section == kSection && line.key == key) {
-            const QString trimmed = line.text.trimmed();
+            const QString trimmed = QString::fromUtf8(line.raw).trimmed();
             result = unescape(QStringView(trimmed).mid(trimmed.indexOf('=') + 1));
         }
     }
@@ -130,21 +156,35 @@ void QtSettingsStore::remove(const QString& key)
 void QtSettingsStore::update(const QString& key, const QString& value, bool removing)
 {
     QDir().mkpath(QFileInfo(m_path).path());
-    // Two running copies must not lose each other's writes between reading and replacing.
+    // Two running copies must not lose each other's writes between reading and replacing:
+    // wait for the other copy's write, however busy the store is.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(5000);
-    if (!lock.tryLock(2000))
+    lock.setStaleLockTime(kStaleLockMs);
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = false;
+    while (!(locked = lock.tryLock(500))) {
+        // No lock file can be made (a folder we cannot write): the write fails alike.
+        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(kLockWaitMs))
+            break;
+    }
+    if (!locked)
         qCWarning(lcSettings) << "settings locked by another program; writing anyway:" << m_path;
 
-    QList<Line> lines = parse(readFile(m_path));
+    const std::optional<QByteArray> content = readFile(m_path);
+    if (!content) {
+        qCWarning(lcSettings) << "settings file damaged, leaving it as it is; not written:" << key << m_path;
+        return;
+    }
+    QList<Line> lines = parse(*content);
     bool found = false;
     bool sectionSeen = false;
     int sectionEnd = -1;
     for (int i = 0; i < lines.size(); ++i) {
-        const bool header = lines[i].key.isEmpty() && lines[i].text.trimmed().startsWith('[');
+        const bool header = isHeader(lines[i]);
         if (lines[i].section == kSection) {
             sectionSeen = true;
-            if (!lines[i].text.trimmed().isEmpty())
+            if (!lines[i].raw.trimmed().isEmpty())
                 sectionEnd = i;
         }
         if (header || lines[i].section != kSection || lines[i].key != key)
@@ -152,28 +192,28 @@ void QtSettingsStore::update(const QString& key, const QString& value, bool remo
         if (removing || found) {
             lines.removeAt(i--);
         } else {
-            lines[i].text = key + '=' + escape(value);
+            lines[i].raw = (key + '=' + escape(value)).toUtf8();
             found = true;
         }
     }
     if (removing && !found && !sectionSeen)
         return;
     if (!removing && !found) {
-        const Line entry{kSection, key, key + '=' + escape(value)};
+        const Line entry{kSection, key, (key + '=' + escape(value)).toUtf8()};
         if (sectionSeen) {
             lines.insert(sectionEnd + 1, entry);
         } else {
             if (!lines.isEmpty())
-                lines.append(Line{{}, {}, QString()});
-            lines.append(Line{kSection, {}, '[' + kSection + ']'});
+                lines.append(Line{{}, {}, QByteArray()});
+            lines.append(Line{kSection, {}, ('[' + kSection + ']').toUtf8()});
             lines.append(entry);
         }
     }
 
-    QStringList out;
+    QByteArray out;
     for (const Line& line : lines)
-        out.append(line.text);
+        out += line.raw + '\n';
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write((out.join('\n') + '\n').toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         qCWarning(lcSettings) << "could not write" << key << "to" << m_path << file.errorString();
 }

@@ -14,6 +14,7 @@ public:
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
     void setHandler(std::function<void()> onTick) override { m_handler = std::move(onTick); }
+    Qt::TimerType timerType() const { return m_timer.timerType(); }
 
 private:
     QTimer m_timer;

@@ -1,0 +1,68 @@
+#include "language/file_messages.h"
+
+#include <array>
+
+namespace language {
+
+namespace {
+
+// By language index: German, Spanish, English, Italian.
+using Texts = std::array<const char*, 4>;
+
+const Texts kCannotRead = {
+    "Die Datei kann nicht gelesen werden:\n%1\n\n%2",
+    "No se puede leer el archivo:\n%1\n\n%2",
+    "The file cannot be read:\n%1\n\n%2",
+    "Impossibile leggere il file:\n%1\n\n%2",
+};
+const Texts kNotAFile = {
+    "Nur gewöhnliche Dateien können geöffnet werden:\n%1",
+    "Solo se pueden abrir archivos normales:\n%1",
+    "Only ordinary files can be opened:\n%1",
+    "Si possono aprire solo file normali:\n%1",
+};
+const Texts kTooLarge = {
+    "Die Datei ist zu groß (mehr als %2 MB):\n%1",
+    "El archivo es demasiado grande (más de %2 MB):\n%1",
+    "The file is too large (more than %2 MB):\n%1",
+    "Il file è troppo grande (più di %2 MB):\n%1",
+};
+const Texts kCannotSave = {
+    "Die Datei konnte nicht gespeichert werden:\n%1\n\n%2",
+    "No se pudo guardar el archivo:\n%1\n\n%2",
+    "The file could not be saved:\n%1\n\n%2",
+    "Impossibile salvare il file:\n%1\n\n%2",
+};
+const Texts kCannotRecord = {
+    "Die Aufnahme konnte nicht gespeichert werden:\n%1\n\n%2",
+    "No se pudo guardar la grabación:\n%1\n\n%2",
+    "The recording could not be saved:\n%1\n\n%2",
+    "Impossibile salvare la registrazione:\n%1\n\n%2",
+};
+
+const Texts& texts(FileMessage message)
+{
+    switch (message) {
+    case FileMessage::CannotRead:
+        return kCannotRead;
+    case FileMessage::NotAFile:
+        return kNotAFile;
+    case FileMessage::TooLarge:
+        return kTooLarge;
+    case FileMessage::CannotSave:
+        return kCannotSave;
+    case FileMessage::CannotRecord:
+        break;
+    }
+    return kCannotRecord;
+}
+
+} // namespace
+
+QString fileMessage(FileMessage message, std::uint8_t languageIndex)
+{
+    const std::size_t column = languageIndex >= 1 && languageIndex <= 4 ? languageIndex - 1 : 0;
+    return QString::fromUtf8(texts(message)[column]);
+}
+
+} // namespace language
