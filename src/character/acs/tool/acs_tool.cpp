@@ -157,7 +157,7 @@ int check(int argc, char** argv)
     std::printf("%zu animations, %zu images, %zu sounds: %s", c->animations.size(), c->imageCount(),
                 c->soundCount(), failures ? "FAILED" : "ok");
     if (undecoded)
-        std::printf(" (%zu sounds in formats without a decoder)", undecoded);
+        std::printf(", %zu without a decoder", undecoded);
     std::printf("\n");
     return failures ? kFailed : 0;
 }
