@@ -1,5 +1,5 @@
 // acs_seed_gen DIR: writes small characters made with the writer (reader corpus) into
-// DIR/reader and image codec streams into DIR/decompress.
+// DIR/reader, image codec streams into DIR/decompress and a PCM sound into DIR/sound.
 
 #include "acs_test_character.h"
 #include "character/acs/acs_compression.h"
@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "reader");
     std::filesystem::create_directories(dir / "decompress");
+    std::filesystem::create_directories(dir / "sound");
 
     const std::vector<std::pair<const char*, std::function<void(acs::Character&)>>> variants = {
         {"full", [](acs::Character&) {}},
@@ -67,5 +68,6 @@ int main(int argc, char** argv)
         seed.insert(seed.end(), packed.begin(), packed.end());
         failures += !save(dir / "decompress" / ("image" + std::to_string(i)), seed);
     }
+    failures += !save(dir / "sound" / "pcm.wav", acs::test::makeWav(11025, {0, 1000, -1000, 32767, -32768, 5}));
     return failures ? 1 : 0;
 }
