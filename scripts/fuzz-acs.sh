@@ -18,7 +18,7 @@ cmake --build "$build" -j2 --target acs_fuzz_reader acs_fuzz_decompress acs_fuzz
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$build/artifacts"
-"$build/fuzz/acs_seed_gen" "$corpus"
+"$build/fuzz/acs_seed_gen" "$corpus" "$root"/tests/character/sounds/*.wav
 # The small real characters and past crashers are good seeds too.
 for f in "$root/../shared/fixtures/acs/Character2.acs" "$root/../shared/fixtures/acs/Happy Face.acs" \
          "$root"/tests/character/acs_regressions/*.acs; do
