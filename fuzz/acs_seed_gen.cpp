@@ -1,5 +1,6 @@
-// acs_seed_gen DIR: writes small characters made with the writer (reader corpus) into
-// DIR/reader and image codec streams into DIR/decompress.
+// acs_seed_gen DIR [WAV...]: writes small characters made with the writer (reader corpus)
+// into DIR/reader, one of them carrying the given sounds, image codec streams into
+// DIR/decompress and a PCM sound into DIR/sound.
 
 #include "acs_test_character.h"
 #include "character/acs/acs_compression.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -23,14 +25,20 @@ bool save(const std::filesystem::path& path, const std::vector<std::uint8_t>& by
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: acs_seed_gen DIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: acs_seed_gen DIR [WAV...]\n");
         return 1;
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "reader");
     std::filesystem::create_directories(dir / "decompress");
+    std::filesystem::create_directories(dir / "sound");
 
+    std::vector<std::vector<std::uint8_t>> sounds;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        sounds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const std::vector<std::pair<const char*, std::function<void(acs::Character&)>>> variants = {
         {"full", [](acs::Character&) {}},
         {"no_voice_no_balloon",
@@ -41,6 +49,11 @@ int main(int argc, char** argv)
          }},
         {"voice_without_extra", [](acs::Character& c) { c.info.voice->hasExtraData = false; }},
         {"overlay_region", [](acs::Character& c) { c.animations[0].frames[0].overlays[0].region = {{1, 2, 3}}; }},
+        {"sounds",
+         [&sounds](acs::Character& c) {
+             for (const std::vector<std::uint8_t>& wav : sounds)
+                 c.animations[0].frames[0].sound = c.addSound(wav);
+         }},
         {"empty",
          [](acs::Character& c) {
              c = acs::Character();
@@ -67,5 +80,6 @@ int main(int argc, char** argv)
         seed.insert(seed.end(), packed.begin(), packed.end());
         failures += !save(dir / "decompress" / ("image" + std::to_string(i)), seed);
     }
+    failures += !save(dir / "sound" / "pcm.wav", acs::test::makeWav(11025, {0, 1000, -1000, 32767, -32768, 5}));
     return failures ? 1 : 0;
 }

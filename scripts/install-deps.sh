@@ -8,6 +8,7 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data flite1-dev libsndfile1-dev libsqlcipher-dev libssl-dev
+  libavcodec-dev libavutil-dev
   fonts-dejavu-core
 )
 test_pkgs=(

@@ -7,4 +7,5 @@ set(ACS_TEST_SOURCES
   ${ACS_TEST_DIR}/acs_compression_test.cpp
   ${ACS_TEST_DIR}/acs_reader_test.cpp
   ${ACS_TEST_DIR}/acs_render_test.cpp
+  ${ACS_TEST_DIR}/acs_sound_test.cpp
   ${ACS_TEST_DIR}/acs_writer_test.cpp)

@@ -273,7 +273,7 @@ public:
     std::size_t soundCount() const;
     // The complete RIFF WAVE file; nullptr when out of range.
     const std::vector<std::uint8_t>* sound(std::size_t index) const;
-    // Decoded with libsndfile on first use and cached; nullptr when undecodable
+    // Decoded (acs_sound.h) on first use and cached; nullptr when undecodable
     // (soundError() says why).
     const Pcm* soundPcm(std::size_t index) const;
     std::string soundError(std::size_t index) const;

@@ -7,6 +7,7 @@
 #include "character/acs/acs_file.h"
 #include "character/acs/acs_qimage.h"
 #include "character/acs/acs_render.h"
+#include "character/acs/acs_sound.h"
 
 #include <QImage>
 #include <QString>
@@ -133,18 +134,31 @@ int check(int argc, char** argv)
             ++failures;
         }
     }
+    std::size_t undecoded = 0;
     for (std::size_t i = 0; i < c->soundCount(); ++i) {
-        if (!c->soundPcm(i)) {
-            std::fprintf(stderr, "sound %zu: %s\n", i, c->soundError(i).c_str());
-            ++failures;
+        if (c->soundPcm(i))
+            continue;
+        // A format no library here decodes is no damage: the character plays without it.
+        const std::optional<std::uint16_t> tag = acs::wavFormatTag(*c->sound(i));
+        const acs::WavCodec codec = tag ? acs::wavCodec(*tag) : acs::WavCodec{};
+        if (tag && codec.decoder == acs::SoundDecoder::None) {
+            std::fprintf(stderr, "sound %zu: format 0x%04X (%s) has no decoder here; it stays silent\n", i,
+                         unsigned(*tag), codec.name.c_str());
+            ++undecoded;
+            continue;
         }
+        std::fprintf(stderr, "sound %zu: %s\n", i, c->soundError(i).c_str());
+        ++failures;
     }
     for (const std::string& problem : acs::findReferenceProblems(*c)) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         ++failures;
     }
-    std::printf("%zu animations, %zu images, %zu sounds: %s\n", c->animations.size(), c->imageCount(),
+    std::printf("%zu animations, %zu images, %zu sounds: %s", c->animations.size(), c->imageCount(),
                 c->soundCount(), failures ? "FAILED" : "ok");
+    if (undecoded)
+        std::printf(", %zu without a decoder", undecoded);
+    std::printf("\n");
     return failures ? kFailed : 0;
 }
 
