@@ -146,3 +146,28 @@ TEST(SpeechScript, AlternativesAreSplitOutsideTags)
     EXPECT_EQ(splitOutsideTags(R"(a|\Map="x|y"="z"\b|\\|c)", u'|'),
               QStringList({"a", R"(\Map="x|y"="z"\b)", R"(\\)", "c"}));
 }
+
+TEST(SpeechScript, AnyTextKeepsSoundAndShownTextInStep)
+{
+    // Random texts of tag pieces: whatever they hold, every said stretch is the shown text
+    // it stands for, in order, and nothing is shown that was not written.
+    const char* tokens[] = {"\\", "\\", "\"", "=", " ", "a", "Pau", "Map", "Emp", "Mrk", "Lst", "Rst", "Vol", "5", "|"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int n = int(next() % 24); n > 0; --n)
+            text += QLatin1String(tokens[next() % std::size(tokens)]);
+        SCOPED_TRACE(text.toStdString());
+        const SpeechScript script = parseSpeechScript(text, "last");
+        int shownEnd = 0;
+        for (const SpeechStep& s : script.steps) {
+            ASSERT_GE(s.shownStart, shownEnd);
+            ASSERT_LE(s.shownStart + s.shownLength, script.shown.size());
+            if (s.kind == SpeechStep::Say && !s.mapped)
+                ASSERT_EQ(script.shown.mid(s.shownStart, s.shownLength), s.spoken);
+            shownEnd = s.shownStart + s.shownLength;
+        }
+        ASSERT_LE(script.shown.size(), text.size());
+    }
+}
