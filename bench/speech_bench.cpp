@@ -5,6 +5,7 @@
 #include "speech/audio_output.h"
 #include "speech/character_voice.h"
 #include "speech/speech_engine.h"
+#include "speech/speech_tags.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -185,5 +186,28 @@ LEXORAMA_BENCH(speech)
         }
         report(std::string("reset_latency") + suffix + "_ms", median(latency));
         report(std::string("reset_latency_max") + suffix + "_ms", *std::max_element(latency.begin(), latency.end()));
+    }
+}
+
+// Reading the tags of a text of the reading's length (31000 characters): tags every few
+// words, and a hostile text of nothing but unclosed quotes.
+LEXORAMA_BENCH(speech_tags)
+{
+    QString tagged;
+    const QString piece = QStringLiteral(R"(Some words \Pau=10\here \Emp\and \Map="there"="her"\ \Spd=180\\Mrk=3\ )");
+    while (tagged.size() < 31000)
+        tagged += piece;
+    tagged.truncate(31000);
+    const QString hostile = QString(R"(\Map=")").repeated(31000 / 6);
+    for (const auto& [name, text] : {std::pair{"speech_tags_parse_31k_ms", tagged},
+                                     std::pair{"speech_tags_parse_31k_hostile_ms", hostile}}) {
+        std::vector<double> ms;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            const SpeechScript script = parseSpeechScript(text);
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        report(name, median(ms));
     }
 }

@@ -17,7 +17,9 @@ SpeechRequestText chooseAlternative(const QString& text, RandomSource& random)
     SpeechRequestText result = splitLeadingTags(text);
     if (!result.words.contains(u'|'))
         return result;
-    const QStringList pieces = result.words.split(u'|');
+    const QStringList pieces = splitOutsideTags(result.words, u'|');
+    if (pieces.size() < 2)
+        return result;
     const int pick = random.below(int(pieces.size()));
     result.words = pieces.at(qBound(0, pick, int(pieces.size()) - 1)).trimmed();
     return result;

@@ -5,8 +5,8 @@
 class RandomSource;
 
 // The text a Speak request hands over: leading speech tags (\vol=..\ \pit=..\ \spd=..\),
-// then the words, which may hold alternatives separated by "|". The tags are read by
-// the speech layer's parser, so engine and voice agree on the words.
+// then the words, which may hold alternatives separated by "|" and more tags. The tags are
+// read by the speech layer's parser, so engine and voice agree on the words.
 struct SpeechRequestText {
     QString tags;  // the leading tags exactly as given
     QString words; // what is said and shown
@@ -16,6 +16,6 @@ struct SpeechRequestText {
 SpeechRequestText splitLeadingTags(const QString& text);
 
 // Keeps the leading tags and exactly one "|" piece, chosen with equal chance and with
-// the blanks around it trimmed (they change nothing that is heard). A text without "|"
-// keeps its words as they are.
+// the blanks around it trimmed (they change nothing that is heard). A "|" inside a tag
+// separates nothing. A text without "|" keeps its words as they are.
 SpeechRequestText chooseAlternative(const QString& text, RandomSource& random);

@@ -5,6 +5,7 @@
 #include "character/character_stage.h"
 #include "character/random_source.h"
 #include "speech/character_voice.h"
+#include "speech/speech_tags.h"
 
 namespace {
 
@@ -336,20 +337,22 @@ void CharacterActor::moveEnded()
 void CharacterActor::beginSpeak(const QString& text, const QString& url)
 {
     const SpeechRequestText chosen = chooseAlternative(text, m_random);
+    // The voice reports words in the text as shown, with the tags taken out.
+    const SpeechScript script = parseSpeechScript(chosen.tags + chosen.words);
     const bool wave = !url.isEmpty();
-    if (!wave && chosen.words.trimmed().isEmpty()) {
+    if (!wave && script.isSilent()) {
         completeRequest();
         return;
     }
 
     m_balloonTimer.cancel();
     m_stage.hideBalloon();
-    m_balloonActive = (m_balloonStyle & 1u) && m_visible && !chosen.words.trimmed().isEmpty();
+    m_balloonActive = (m_balloonStyle & 1u) && m_visible && !script.shown.trimmed().isEmpty();
     m_balloonPage = -1;
     m_balloonShownChars = -1;
     if (m_balloonActive) {
         const acs::BalloonInfo balloon = m_character.info.balloon.value_or(acs::BalloonInfo{});
-        m_balloonText = BalloonText(chosen.words, balloon.charsPerLine ? balloon.charsPerLine : kDefaultBalloonCharsPerLine,
+        m_balloonText = BalloonText(script.shown, balloon.charsPerLine ? balloon.charsPerLine : kDefaultBalloonCharsPerLine,
                                     balloon.lines ? balloon.lines : kDefaultBalloonLines);
     }
 
@@ -378,7 +381,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
         }
         // A wave file reports no words: the text, if any, shows whole.
         if (m_balloonActive)
-            onWordReached(0, int(m_balloonText.pageCount() > 0 ? chosen.words.size() : 0));
+            onWordReached(0, int(m_balloonText.pageCount() > 0 ? script.shown.size() : 0));
         return;
     }
     m_voice.speak(chosen.tags + chosen.words, m_languageId);

@@ -4,9 +4,9 @@
 #include <QString>
 #include <cstdint>
 
-// The voice of an animated character: speaks text that may begin with speech tags
-// (\vol=\ \pit=\ \spd=\, never spoken) in the voice of a language, or plays a wave file
-// as speech, and reports words and mouth movements in step with the sound actually heard.
+// The voice of an animated character: speaks text with speech tags anywhere in it (never
+// spoken; see speech_tags.h) in the voice of a language, or plays a wave file as speech,
+// and reports words, bookmarks and mouth movements in step with the sound actually heard.
 class CharacterVoice : public QObject
 {
     Q_OBJECT
@@ -23,8 +23,10 @@ public:
     virtual void setAudible(bool audible) = 0;
 
 signals:
-    // position and length in the text with its tags removed
+    // position and length in the text as shown (SpeechScript::shown)
     void wordReached(int position, int length);
+    // the sound has reached a \Mrk=n\ tag
+    void bookmarkReached(int mark);
     // espeak-ng phoneme mnemonic (or flite segment name) now being heard
     void phonemeReached(const QString& phoneme);
     // loudness 0..1 while a wave file plays

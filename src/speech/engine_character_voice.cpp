@@ -12,6 +12,38 @@ namespace {
 
 constexpr double kNaturalWordsPerMinute = 175;
 constexpr int kLevelsPerSecond = 20;
+// A stressed word: slower and higher.
+constexpr double kStressRate = 0.8;
+constexpr double kStressPitch = 1.2;
+
+// A step of a tagged text as the synthesizers take it.
+SpeechSegment segmentFor(const SpeechStep& step, double voicePitchHz)
+{
+    SpeechSegment segment;
+    segment.kind = step.kind == SpeechStep::Pause ? SpeechSegment::Pause
+                 : step.kind == SpeechStep::Mark  ? SpeechSegment::Mark
+                                                  : SpeechSegment::Say;
+    segment.pauseMs = step.value;
+    segment.mark = step.value;
+    segment.text = step.spoken;
+    segment.shownStart = step.shownStart;
+    segment.shownLength = step.shownLength;
+    segment.mapped = step.mapped;
+    const VoiceSettings& s = step.settings;
+    if (s.wordsPerMinute)
+        segment.params.rate = *s.wordsPerMinute / kNaturalWordsPerMinute;
+    if (s.pitchHz && voicePitchHz > 0)
+        segment.params.pitch = *s.pitchHz / voicePitchHz;
+    if (s.volume)
+        segment.gain = tagVolumeGain(*s.volume);
+    segment.params.monotone = s.style == VoiceStyle::Monotone;
+    segment.params.whisper = s.style == VoiceStyle::Whisper;
+    if (step.stressed) {
+        segment.params.rate *= kStressRate;
+        segment.params.pitch *= kStressPitch;
+    }
+    return segment;
+}
 
 } // namespace
 
@@ -61,7 +93,9 @@ void EngineCharacterVoice::cancelCurrent()
 void EngineCharacterVoice::speak(const QString& taggedText, std::uint32_t languageId)
 {
     cancelCurrent();
-    const TaggedText parsed = parseSpeechTags(taggedText);
+    const SpeechScript script = parseSpeechScript(taggedText, m_lastSpoken);
+    if (const QString spoken = script.spokenText(); !spoken.trimmed().isEmpty())
+        m_lastSpoken = spoken.left(kMaxMappedLength);
     const VoiceCatalog& catalog = m_engine->catalog();
     const EngineVoice* voice = catalog.engine(catalog.engineForLanguage(int(languageId & 0xffff)));
     m_stream = std::make_shared<SpeechStream>();
@@ -71,13 +105,10 @@ void EngineCharacterVoice::speak(const QString& taggedText, std::uint32_t langua
         m_player.play(m_stream);
         return;
     }
-    SpeechRequest request{voice->backend, voice->voice.id, {}, 1.0, parsed.text};
-    if (parsed.tags.wordsPerMinute)
-        request.params.rate = *parsed.tags.wordsPerMinute / kNaturalWordsPerMinute;
-    if (parsed.tags.pitchHz && voice->voice.pitchHz > 0)
-        request.params.pitch = *parsed.tags.pitchHz / voice->voice.pitchHz;
-    if (parsed.tags.volume)
-        request.gain = tagVolumeGain(*parsed.tags.volume);
+    // The text stays empty: only the segments are said, even when there are none.
+    SpeechRequest request{voice->backend, voice->voice.id, {}, 1.0, {}};
+    for (const SpeechStep& step : script.steps)
+        request.segments.push_back(segmentFor(step, voice->voice.pitchHz));
     m_job = m_engine->worker().submit(std::move(request), m_stream);
     m_player.play(m_stream);
 }
@@ -124,6 +155,9 @@ void EngineCharacterVoice::onEvent(const SpeechStream::Event& e)
         break;
     case SpeechStream::Event::Level:
         emit levelChanged(e.level);
+        break;
+    case SpeechStream::Event::Bookmark:
+        emit bookmarkReached(e.position);
         break;
     }
 }

@@ -4,8 +4,9 @@
 #include "speech/speech_engine.h"
 #include "speech/speech_player.h"
 
-// CharacterVoice over the shared speech engine: the voice is chosen by language, speech tags
-// set volume, pitch and speed, and words and phonemes are reported as they are heard.
+// CharacterVoice over the shared speech engine: the voice is chosen by language, each speech
+// tag acts from its place in the text on (one synthesizer call per stretch of equal
+// settings), and words, bookmarks and phonemes are reported as they are heard.
 // stop() sends finished() before it returns; a text replaced by speak() or playWave() sends
 // none, so a finished() always belongs to the latest request. Owned by the character engine.
 class EngineCharacterVoice : public CharacterVoice
@@ -29,6 +30,7 @@ private:
     SpeechPlayer m_player;
     std::shared_ptr<SpeechStream> m_stream;
     SynthWorker::JobId m_job = 0;
+    QString m_lastSpoken;  // what \Lst\ says again
 };
 
 // Loudness 0..1 of a stretch of 16-bit samples, for the mouth while a wave file plays.

@@ -109,7 +109,7 @@ std::unique_ptr<EspeakBackend> EspeakBackend::create(QString* error)
         if (id.startsWith(u"mb/") || id.startsWith(u"!v/"))
             continue;
         backend->m_voices.push_back({id, QStringLiteral("eSpeak NG %1").arg(readableName(list[i]->name)),
-                                     firstLanguage(list[i]), kNaturalPitchHz, 0});
+                                     firstLanguage(list[i]), kNaturalPitchHz, 0, s_sampleRate});
     }
     return backend;
 }
@@ -127,17 +127,20 @@ int EspeakBackend::pitchParameter(double hz)
 bool EspeakBackend::synthesize(const QString& voiceId, const QString& text, const SynthParams& params,
                                SynthOutput& output)
 {
-    if (voiceId != m_currentVoice) {
-        const espeak_ERROR result = espeak_SetVoiceByName(voiceId.toUtf8().constData());
+    // Whispering is a variant of every voice.
+    const QString voiceName = params.whisper ? voiceId + QStringLiteral("+whisper") : voiceId;
+    if (voiceName != m_currentVoice) {
+        const espeak_ERROR result = espeak_SetVoiceByName(voiceName.toUtf8().constData());
         if (result != EE_OK) {
-            qCWarning(lcEspeak) << "voice" << voiceId << "not available:" << result;
+            qCWarning(lcEspeak) << "voice" << voiceName << "not available:" << result;
             return false;
         }
-        m_currentVoice = voiceId;
+        m_currentVoice = voiceName;
     }
     espeak_SetParameter(espeakRATE, std::clamp(int(std::lround(kNaturalRate * params.rate)), 80, 450), 0);
     espeak_SetParameter(espeakPITCH, pitchParameter(kNaturalPitchHz * params.pitch), 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
+    espeak_SetParameter(espeakRANGE, params.monotone ? 0 : 50, 0);
 
     CallState state;
     state.output = &output;

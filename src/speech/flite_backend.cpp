@@ -26,6 +26,8 @@ struct FliteVoice {
     int quality;
     cst_voice* voice = nullptr;
     double pitchHz = 110;
+    float pitchSpread = 20;  // standard deviation of the pitch in Hz; 0 speaks on one note
+    int sampleRate = 16000;
     float durationStretch = 1;
     // Clustergen voices take a pitch factor; the others a target mean in Hz.
     bool pitchAsFactor = false;
@@ -72,14 +74,49 @@ float segmentStart(const cst_item* segment)
     return previous ? item_feat_float(previous, "end") : 0.0f;
 }
 
+// What is left of the silence flite puts before and after a text where two texts join
+// inside a sentence (at a tag): a short breath instead of a half-second gap.
+constexpr double kJoinSeconds = 0.05;
+
 // The call in progress, for the streaming callback (worker thread only).
 struct Call {
     SynthOutput* output = nullptr;
     const QByteArray* text = nullptr;
+    bool trimStart = false;
+    bool trimEnd = false;
     bool begun = false;
     bool stopped = false;
+    // The samples handed on, [from, to) of what flite makes.
+    std::int64_t from = 0;
+    std::int64_t to = INT64_MAX;
 };
 Call* s_call = nullptr;
+
+bool isPause(const cst_item* segment)
+{
+    return segment && qstrcmp(item_name(segment), "pau") == 0;
+}
+
+void findWindow(const cst_utterance* utterance, int rate, Call& call)
+{
+    cst_relation* segments = utt_relation(utterance, "Segment");
+    const cst_item* first = segments ? relation_head(segments) : nullptr;
+    const cst_item* last = segments ? relation_tail(segments) : nullptr;
+    const auto join = std::int64_t(kJoinSeconds * rate);
+    if (call.trimStart && isPause(first))
+        call.from = std::max<std::int64_t>(0, std::int64_t(item_feat_float(first, "end") * rate) - join);
+    if (call.trimEnd && isPause(last) && last != first)
+        call.to = std::max(call.from, std::int64_t(segmentStart(last) * rate) + join);
+}
+
+// Hands on the part of [start, start + size) inside the call's window.
+void handOn(const cst_wave* wave, std::int64_t start, std::int64_t size, Call& call)
+{
+    const std::int64_t from = std::max(start, call.from);
+    const std::int64_t to = std::min(start + size, call.to);
+    if (to > from && !call.output->audio(wave->samples + from, int(to - from)))
+        call.stopped = true;
+}
 
 // Word and segment times are known before the first sound: flite computes the whole
 // utterance's durations first, then generates the waveform piece by piece.
@@ -97,10 +134,12 @@ void reportEvents(const cst_utterance* utterance, int rate, Call& call)
         const int length = int(qstrlen(name));
         cursor = position + length;
         const cst_item* segment = path_to_item(word, "R:SylStructure.daughter1.daughter1.R:Segment");
-        call.output->word(std::int64_t(segmentStart(segment) * rate), position, length);
+        call.output->word(std::max<std::int64_t>(0, std::int64_t(segmentStart(segment) * rate) - call.from),
+                          position, length);
     }
     for (const cst_item* s = relation_head(utt_relation(utterance, "Segment")); s; s = item_next(s))
-        call.output->phoneme(std::int64_t(segmentStart(s) * rate), QString::fromLatin1(item_name(s)));
+        call.output->phoneme(std::max<std::int64_t>(0, std::int64_t(segmentStart(s) * rate) - call.from),
+                             QString::fromLatin1(item_name(s)));
 }
 
 int streamChunk(const cst_wave* wave, int start, int size, int, cst_audio_streaming_info* info)
@@ -111,11 +150,13 @@ int streamChunk(const cst_wave* wave, int start, int size, int, cst_audio_stream
     if (!call->begun) {
         call->begun = true;
         call->output->begin(wave->sample_rate);
-        if (info->utt)
+        if (info->utt) {
+            findWindow(info->utt, wave->sample_rate, *call);
             reportEvents(info->utt, wave->sample_rate, *call);
+        }
     }
-    if (size > 0 && !call->output->audio(wave->samples + start, size))
-        call->stopped = true;
+    if (size > 0)
+        handOn(wave, start, size, *call);
     return call->stopped ? CST_AUDIO_STREAM_STOP : CST_AUDIO_STREAM_CONT;
 }
 
@@ -135,9 +176,13 @@ std::unique_ptr<FliteBackend> FliteBackend::create()
             v.durationStretch = get_param_float(v.voice->features, "duration_stretch", 1);
             if (feat_present(v.voice->features, "cg_db")) {
                 v.pitchAsFactor = true;
-                v.pitchHz = val_cg_db(feat_val(v.voice->features, "cg_db"))->f0_mean;
+                const cst_cg_db* db = val_cg_db(feat_val(v.voice->features, "cg_db"));
+                v.pitchHz = db->f0_mean;
+                v.pitchSpread = db->f0_stddev;
+                v.sampleRate = db->sample_rate;
             } else {
                 v.pitchHz = get_param_float(v.voice->features, "int_f0_target_mean", 100);
+                v.pitchSpread = get_param_float(v.voice->features, "int_f0_target_stddev", 20);
             }
             cst_audio_streaming_info* info = new_audio_streaming_info();
             info->asc = streamChunk;
@@ -153,7 +198,8 @@ std::vector<SynthVoice> FliteBackend::voices() const
     std::vector<SynthVoice> result;
     for (const FliteVoice& v : s_voices)
         if (v.voice)
-            result.push_back({QLatin1String(v.id), QLatin1String(v.name), QStringLiteral("en-us"), v.pitchHz, v.quality});
+            result.push_back({QLatin1String(v.id), QLatin1String(v.name), QStringLiteral("en-us"), v.pitchHz, v.quality,
+                              v.sampleRate});
     return result;
 }
 
@@ -170,9 +216,11 @@ bool FliteBackend::synthesize(const QString& voiceId, const QString& text, const
     else
         feat_set_float(v->voice->features, "int_f0_target_mean",
                        float(std::clamp(v->pitchHz * params.pitch, 50.0, 400.0)));
+    // flite cannot whisper; a monotone voice keeps its pitch on one note.
+    feat_set_float(v->voice->features, "int_f0_target_stddev", params.monotone ? 0.0f : v->pitchSpread);
 
     const QByteArray bytes = fliteText(text);
-    Call call{&output, &bytes};
+    Call call{&output, &bytes, params.trimStart, params.trimEnd};
     s_call = &call;
     cst_utterance* utterance = flite_synth_text(bytes.constData(), v->voice);
     s_call = nullptr;
@@ -184,10 +232,11 @@ bool FliteBackend::synthesize(const QString& voiceId, const QString& text, const
     if (!call.begun && wave && wave->num_channels == 1) {
         call.begun = true;
         output.begin(wave->sample_rate);
+        findWindow(utterance, wave->sample_rate, call);
         reportEvents(utterance, wave->sample_rate, call);
         const int piece = std::max(1, wave->sample_rate / 20);
         for (int at = 0; at < wave->num_samples && !call.stopped; at += piece)
-            call.stopped = !output.audio(wave->samples + at, std::min(piece, wave->num_samples - at));
+            handOn(wave, at, std::min(piece, wave->num_samples - at), call);
     }
     return true;
 }

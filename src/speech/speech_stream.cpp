@@ -49,6 +49,13 @@ void SpeechStream::phoneme(std::int64_t sample, const QString& name)
         m_events.push_back({Event::Phoneme, sample, 0, 0, name, 0});
 }
 
+void SpeechStream::bookmark(std::int64_t sample, int mark)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_closed)
+        m_events.push_back({Event::Bookmark, sample, mark, 0, {}, 0});
+}
+
 void SpeechStream::addLevel(std::int64_t sample, float level)
 {
     std::lock_guard lock(m_mutex);

@@ -14,9 +14,9 @@ class SpeechStream : public JobSink
 {
 public:
     struct Event {
-        enum Kind { Word, Phoneme, Level } kind = Word;
+        enum Kind { Word, Phoneme, Level, Bookmark } kind = Word;
         std::int64_t sample = 0;
-        int position = 0;
+        int position = 0;  // Word; Bookmark: the mark's number
         int length = 0;
         QString phoneme;
         float level = 0;
@@ -32,6 +32,7 @@ public:
     bool samples(const std::int16_t* data, int count) override;
     void word(std::int64_t sample, int position, int length) override;
     void phoneme(std::int64_t sample, const QString& name) override;
+    void bookmark(std::int64_t sample, int mark) override;
     void end(bool complete) override;
     bool wantsMore() const override;
 

@@ -11,12 +11,20 @@ struct SynthVoice {
     QString language;  // language tag, "en-us", "de", "es-419"
     double pitchHz = 110;  // the voice's natural mean pitch, to turn pitch tags into factors
     int quality = 0;   // higher sounds more natural; decides which voice of a language comes first
+    int sampleRate = 0;  // of the samples it makes, for silence made without it
 };
 
 // Speaking parameters relative to the voice's natural ones (1 = as the voice comes).
 struct SynthParams {
     double rate = 1.0;
     double pitch = 1.0;
+    // What a synthesizer cannot do it approximates or leaves out.
+    bool monotone = false;
+    bool whisper = false;
+    // The text joins others inside a sentence (at a tag): leave out most of the silence
+    // the synthesizer puts before (trimStart) or after (trimEnd) it.
+    bool trimStart = false;
+    bool trimEnd = false;
 };
 
 // Receives what a synthesizer produces, on the synthesizer's thread. Events come before

@@ -14,8 +14,16 @@ struct SynthWorker::Job {
     std::atomic<bool> cancelled{false};
     // worker thread only
     bool started = false;
-    std::vector<TextChunk> chunks;
+    // A piece of a segment: a chunk of its text, or of its pause in samples.
+    struct Piece {
+        std::size_t segment;
+        int start;
+        int length;
+    };
+    std::vector<Piece> pieces;
     std::size_t next = 0;
+    int sampleRate = 16000;  // of the voice, for pauses
+    std::size_t mappedWordSent = SIZE_MAX;  // the mapped segment whose word was reported
     std::int64_t samples = 0;
     bool begun = false;
     bool failed = false;
@@ -27,10 +35,13 @@ namespace {
 class PieceOutput : public SynthOutput
 {
 public:
-    PieceOutput(JobSink& sink, const std::atomic<bool>& cancelled, double gain, int textOffset,
-                std::int64_t sampleOffset, bool& begun)
-        : m_sink(sink), m_cancelled(cancelled), m_gain(gain), m_textOffset(textOffset),
-          m_sampleOffset(sampleOffset), m_begun(begun)
+    // A mapped segment reports its whole shown stretch at its first word, once: then
+    // `mappedPending` is cleared.
+    PieceOutput(JobSink& sink, const std::atomic<bool>& cancelled, const SpeechSegment& segment, int chunkStart,
+                std::int64_t sampleOffset, bool& begun, bool* mappedPending)
+        : m_sink(sink), m_cancelled(cancelled), m_gain(segment.gain), m_segment(segment),
+          m_textOffset(segment.shownStart + chunkStart), m_sampleOffset(sampleOffset), m_begun(begun),
+          m_mappedPending(mappedPending)
     {
     }
 
@@ -61,7 +72,13 @@ public:
 
     void word(std::int64_t sample, int position, int length) override
     {
-        m_sink.word(m_sampleOffset + sample, m_textOffset + position, length);
+        if (!m_segment.mapped) {
+            m_sink.word(m_sampleOffset + sample, m_textOffset + position, length);
+        } else if (m_mappedPending && *m_mappedPending) {
+            *m_mappedPending = false;
+            if (m_segment.shownLength > 0)
+                m_sink.word(m_sampleOffset + sample, m_segment.shownStart, m_segment.shownLength);
+        }
     }
 
     void phoneme(std::int64_t sample, const QString& name) override
@@ -76,9 +93,11 @@ private:
     JobSink& m_sink;
     const std::atomic<bool>& m_cancelled;
     double m_gain;
+    const SpeechSegment& m_segment;
     int m_textOffset;
     std::int64_t m_sampleOffset;
     bool& m_begun;
+    bool* m_mappedPending;
     bool m_stopped = false;
     std::int64_t m_produced = 0;
     std::vector<std::int16_t> m_scaled;
@@ -159,7 +178,7 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
         std::vector<std::shared_ptr<Job>> ended;
         std::erase_if(m_jobs, [&](const std::shared_ptr<Job>& job) {
             const bool done = job->cancelled || m_stopping || job->failed
-                || (job->started && job->next >= job->chunks.size());
+                || (job->started && job->next >= job->pieces.size());
             if (done)
                 ended.push_back(job);
             return done;
@@ -167,7 +186,7 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
         if (!ended.empty()) {
             lock.unlock();
             for (const auto& job : ended)
-                job->sink->end(!job->cancelled && !job->failed && job->started && job->next >= job->chunks.size());
+                job->sink->end(!job->cancelled && !job->failed && job->started && job->next >= job->pieces.size());
             ended.clear();
             lock.lock();
             continue;
@@ -195,21 +214,93 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
     }
 }
 
+void SynthWorker::prepare(Job& job)
+{
+    job.started = true;
+    const int b = job.request.backend;
+    if (b < 0 || b >= int(m_backends.size()) || !m_backends[std::size_t(b)]) {
+        job.failed = true;
+        return;
+    }
+    for (const SynthVoice& v : m_voices[std::size_t(b)])
+        if (v.id == job.request.voiceId && v.sampleRate > 0)
+            job.sampleRate = v.sampleRate;
+    SpeechRequest& r = job.request;
+    if (r.segments.empty()) {
+        SpeechSegment whole;
+        whole.text = r.text;
+        whole.params = r.params;
+        whole.gain = r.gain;
+        whole.shownLength = int(r.text.size());
+        r.segments.push_back(std::move(whole));
+    }
+    bool first = true;
+    for (std::size_t i = 0; i < r.segments.size(); ++i) {
+        const SpeechSegment& segment = r.segments[i];
+        switch (segment.kind) {
+        case SpeechSegment::Say: {
+            if (segment.text.trimmed().isEmpty())
+                break;
+            // Only the very first piece need be short for a quick start.
+            const auto chunks = r.bulk ? splitIntoChunks(segment.text, 2000, 3000, 6000)
+                                : first ? splitIntoChunks(segment.text)
+                                        : splitIntoChunks(segment.text, 400);
+            first = false;
+            for (const TextChunk& c : chunks)
+                job.pieces.push_back({i, c.start, c.length});
+            break;
+        }
+        case SpeechSegment::Pause: {
+            // In quarter seconds, so that a pause is cancelled and held back like sound.
+            const int total = int(std::int64_t(std::max(0, segment.pauseMs)) * job.sampleRate / 1000);
+            const int step = std::max(1, job.sampleRate / 4);
+            for (int at = 0; at < total; at += step)
+                job.pieces.push_back({i, at, std::min(step, total - at)});
+            break;
+        }
+        case SpeechSegment::Mark:
+            job.pieces.push_back({i, 0, 0});
+            break;
+        }
+    }
+}
+
 void SynthWorker::runPiece(Job& job)
 {
     if (!job.started) {
-        job.chunks = job.request.bulk ? splitIntoChunks(job.request.text, 2000, 3000, 6000)
-                                      : splitIntoChunks(job.request.text);
-        job.started = true;
-        const int b = job.request.backend;
-        if (b < 0 || b >= int(m_backends.size()) || !m_backends[std::size_t(b)])
-            job.failed = true;
+        prepare(job);
         return;
     }
-    const TextChunk chunk = job.chunks[job.next++];
-    PieceOutput output(*job.sink, job.cancelled, job.request.gain, chunk.start, job.samples, job.begun);
+    const Job::Piece piece = job.pieces[job.next++];
+    const SpeechSegment& segment = job.request.segments[piece.segment];
+    if (segment.kind == SpeechSegment::Mark) {
+        job.sink->bookmark(job.samples, segment.mark);
+        return;
+    }
+    if (segment.kind == SpeechSegment::Pause) {
+        if (!job.begun)
+            job.sink->begin(job.sampleRate);
+        job.begun = true;
+        // The mouth stays closed through a pause, and the listener knows the voice is alive.
+        job.sink->phoneme(job.samples, QStringLiteral("_"));
+        const std::vector<std::int16_t> silence(std::size_t(piece.length), 0);
+        if (job.cancelled || !job.sink->samples(silence.data(), piece.length)) {
+            job.failed = !job.cancelled;
+            return;
+        }
+        job.samples += piece.length;
+        return;
+    }
+    bool mappedPending = job.mappedWordSent != piece.segment;
+    PieceOutput output(*job.sink, job.cancelled, segment, piece.start, job.samples, job.begun, &mappedPending);
+    // Where segments meet, their texts join without the synthesizer's pauses around each.
+    SynthParams params = segment.params;
+    params.trimStart = piece.start == 0 && job.next > 1 && job.pieces[job.next - 2].segment != piece.segment;
+    params.trimEnd = piece.start + piece.length == segment.text.size() && job.next < job.pieces.size();
     const bool ok = m_backends[std::size_t(job.request.backend)]->synthesize(
-        job.request.voiceId, job.request.text.mid(chunk.start, chunk.length), job.request.params, output);
+        job.request.voiceId, segment.text.mid(piece.start, piece.length), params, output);
+    if (!mappedPending)
+        job.mappedWordSent = piece.segment;
     job.samples += output.produced();
     if (!ok || output.stopped())
         job.failed = !job.cancelled;

@@ -24,10 +24,27 @@ public:
     // Positions in the job's text; samples counted from its start.
     virtual void word(std::int64_t sample, int position, int length) = 0;
     virtual void phoneme(std::int64_t sample, const QString& name) = 0;
+    // A bookmark of the text is reached at this sample.
+    virtual void bookmark(std::int64_t sample, int mark) { (void)sample, (void)mark; }
     // Once, last. complete is false when the job was cancelled or failed.
     virtual void end(bool complete) = 0;
     // False holds the job back until SynthWorker::wake(): playback need not run far ahead.
     virtual bool wantsMore() const { return true; }
+};
+
+// One stretch of a request: words said in one way, a pause, or a bookmark.
+struct SpeechSegment {
+    enum Kind { Say, Pause, Mark } kind = Say;
+    QString text;  // Say
+    SynthParams params;
+    double gain = 1.0;
+    // Say: where its words are reported in the request's text. Unmapped: a word at p of
+    // `text` is at shownStart + p; mapped: the first word reports the whole shown stretch.
+    int shownStart = 0;
+    int shownLength = 0;
+    bool mapped = false;
+    int pauseMs = 0;  // Pause
+    int mark = 0;     // Mark
 };
 
 struct SpeechRequest {
@@ -38,6 +55,8 @@ struct SpeechRequest {
     QString text;
     // Nobody listens while it is made (a recording): larger pieces, fewer calls.
     bool bulk = false;
+    // When not empty, said instead of text, params and gain.
+    std::vector<SpeechSegment> segments;
 };
 
 // The one thread on which the synthesizers are created and called (espeak-ng is one
@@ -70,6 +89,7 @@ public:
 private:
     struct Job;
     void run(std::vector<BackendFactory> factories);
+    void prepare(Job& job);
     void runPiece(Job& job);
 
     std::vector<std::vector<SynthVoice>> m_voices;

@@ -180,6 +180,9 @@ TEST(HelpForm, BuiltInTextsInEveryLanguageAndTheVersionLabel)
     int visible = 0;
     for (QTextBrowser* t : texts) {
         EXPECT_GT(t->toPlainText().size(), 1500) << "a help text is missing";
+        // The tag reference, its backslashes shown as they are typed.
+        for (const char* tag : {R"(\Vol=n\)", R"(\Map=")", R"(\Mrk=n\)", R"(\Lst\)"})
+            EXPECT_TRUE(t->toPlainText().contains(tag)) << tag;
         visible += t->isVisibleTo(form);
     }
     EXPECT_EQ(visible, 1);

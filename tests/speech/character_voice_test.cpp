@@ -3,6 +3,7 @@
 #include "common/test_support.h"
 #include "speech/engine_character_voice.h"
 #include "speech/fake_character_voice.h"
+#include "speech/speech_tags.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,14 +16,19 @@ struct Voice {
     int rate = 0;
     std::unique_ptr<CharacterVoice> voice = createCharacterVoice(SpeechEngine::shared(), instantOutput(&heard, &rate));
     QStringList words;
+    QStringList heardInOrder;  // words and bookmarks ("#5")
     int phonemes = 0;
     int finished = 0;
     QString text;  // what the words are counted in
 
     Voice()
     {
-        QObject::connect(voice.get(), &CharacterVoice::wordReached, voice.get(),
-                         [this](int p, int n) { words.append(text.mid(p, n)); });
+        QObject::connect(voice.get(), &CharacterVoice::wordReached, voice.get(), [this](int p, int n) {
+            words.append(text.mid(p, n));
+            heardInOrder.append(text.mid(p, n));
+        });
+        QObject::connect(voice.get(), &CharacterVoice::bookmarkReached, voice.get(),
+                         [this](int mark) { heardInOrder.append(QStringLiteral("#%1").arg(mark)); });
         QObject::connect(voice.get(), &CharacterVoice::phonemeReached, voice.get(), [this] { ++phonemes; });
         QObject::connect(voice.get(), &CharacterVoice::finished, voice.get(), [this] { ++finished; });
     }
@@ -34,7 +40,104 @@ struct Voice {
     }
 };
 
+// Seconds of what was heard, with the silence after the end.
+double seconds(const Voice& v)
+{
+    return v.rate > 0 ? double(v.heard.size()) / v.rate : 0.0;
+}
+
+double energy(const std::vector<std::int16_t>& pcm)
+{
+    double sum = 0;
+    for (std::int16_t s : pcm)
+        sum += double(s) * s;
+    return sum;
+}
+
+// flite and espeak-ng, by the languages that choose them.
+struct Synthesizer {
+    const char* name;
+    std::uint32_t language;
+    int rate;
+};
+constexpr Synthesizer kSynthesizers[] = {{"flite", 1033, 16000}, {"espeak-ng", 2057, 22050}};
+
 } // namespace
+
+TEST(EngineCharacterVoice, TagsActFromTheirPlaceWithBothSynthesizers)
+{
+    struct Case {
+        const char* name;
+        QString tagged;
+        QString plain;  // the same said without tags, to compare lengths
+        QString shown;
+        QStringList heard;  // words as shown and bookmarks, in the order heard
+        double minExtra, maxExtra;  // seconds the tagged text is longer than the plain one
+    };
+    const QString fox = "The quick brown fox jumps over the lazy dog. ";
+    const Case cases[] = {
+        {"pause", R"(Hello \Pau=1000\there.)", "Hello there.", "Hello there.", {"Hello", "there"}, 0.8, 1.6},
+        {"map: the voice says one thing, the balloon shows another", R"(\Map="Doctor"="Dr."\ Who is here.)",
+         "Doctor Who is here.", "Dr. Who is here.", {"Dr.", "Who", "is", "here"}, -0.4, 0.6},
+        {"bookmarks where the sound reaches them", R"(One \Mrk=5\two \mrk=6\three.)", "One two three.",
+         "One two three.", {"One", "#5", "two", "#6", "three"}, -0.3, 0.8},
+        {"speed from its place on", fox + R"(\Spd=400\)" + fox, fox + fox, fox + fox, {}, -10, -0.6},
+        {"stress on the next word", R"(Say \Emp\this word.)", "Say this word.", "Say this word.",
+         {"Say", "this", "word"}, 0.0, 1.2},
+        {"voice characters", R"(\Chr="Whisper"\Quiet words \chr=monotone\flat words \CHR="Normal"\end.)",
+         "Quiet words flat words end.", "Quiet words flat words end.", {"Quiet", "words", "flat", "words", "end"},
+         -0.5, 1.2},
+        {"bad tags: clamped or dropped, never spoken",
+         R"(\Pau=3600000\Hi \Vol=-5\\Spd=abc\\Foo="a b"\\Map="a"="b" there \Mrk=oops\\Pau=500 now.)",
+         "Hi there now.", "Hi  there  now.", {"Hi", "there", "now"}, 9.5, 11.5},
+        {"a pause alone (and the silence after the end)", R"(\Pau=300\)", "", "", {}, 0.5, 0.7},
+    };
+    for (const Synthesizer& synth : kSynthesizers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(synth.name) + ": " + c.name);
+            const QString shown = parseSpeechScript(c.tagged).shown;
+            EXPECT_EQ(shown, c.shown);
+            Voice plain;
+            plain.say(c.plain, synth.language, c.plain);
+            Voice tagged;
+            tagged.say(c.tagged, synth.language, shown);
+            EXPECT_EQ(tagged.rate, synth.rate);
+            EXPECT_EQ(tagged.finished, 1);
+            if (!c.heard.isEmpty())
+                EXPECT_EQ(tagged.heardInOrder, c.heard);
+            else
+                EXPECT_EQ(tagged.words.size(), plain.words.size());
+            const double extra = seconds(tagged) - seconds(plain);
+            EXPECT_GE(extra, c.minExtra);
+            EXPECT_LE(extra, c.maxExtra);
+        }
+    }
+}
+
+TEST(EngineCharacterVoice, VolumeActsFromItsPlaceAndLastTextIsSaidAgain)
+{
+    for (const Synthesizer& synth : kSynthesizers) {
+        SCOPED_TRACE(synth.name);
+        Voice loud;
+        loud.say("Loud words here.", synth.language, "Loud words here.");
+        Voice muted;
+        muted.say(R"(Loud words here. \Vol=0\Silent words here.)", synth.language, "Loud words here. Silent words here.");
+        EXPECT_GT(seconds(muted) - seconds(loud), 0.5);
+        EXPECT_NEAR(energy(muted.heard) / energy(loud.heard), 1.0, 0.25);
+        EXPECT_EQ(muted.words.size(), 6);
+
+        // \Lst\ says the last text again; the balloon shows only what is written.
+        Voice again;
+        again.say("Remember this sentence.", synth.language, "Remember this sentence.");
+        const double first = seconds(again);
+        again.heard.clear();
+        again.words.clear();
+        again.finished = 0;
+        again.say(R"(\Lst\ again)", synth.language, " again");
+        EXPECT_EQ(again.words, QStringList({"again"}));
+        EXPECT_GT(seconds(again), first);
+    }
+}
 
 TEST(EngineCharacterVoice, TagsAreHonouredAndNeverSpoken)
 {

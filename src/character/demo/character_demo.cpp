@@ -136,6 +136,8 @@ private:
         connect(voice, &CharacterVoice::wordReached, this, [this](int position, int length) {
             say(QString("%1 ms word %2+%3").arg(m_clock.elapsed()).arg(position).arg(length));
         });
+        connect(voice, &CharacterVoice::bookmarkReached, this,
+                [this](int mark) { say(QString("%1 ms bookmark %2").arg(m_clock.elapsed()).arg(mark)); });
         connect(voice, &CharacterVoice::phonemeReached, this, [this](const QString& phoneme) {
             say(QString("%1 ms phoneme %2").arg(m_clock.elapsed()).arg(phoneme));
         });

@@ -53,3 +53,15 @@ TEST(SpeechRequestText, EmptyPiecesCountAsPieces)
     random.values = {1};
     EXPECT_EQ(chooseAlternative("a||b", random).words, "");
 }
+
+TEST(SpeechRequestText, BarsInsideTagsSeparateNothing)
+{
+    ScriptedRandom random;
+    random.values = {1};
+    const SpeechRequestText chosen = chooseAlternative(R"(\Map="a|b"="c"\d|e)", random);
+    EXPECT_EQ(chosen.tags, R"(\Map="a|b"="c"\)");
+    EXPECT_EQ(chosen.words, "e");
+    ScriptedRandom none;
+    EXPECT_EQ(chooseAlternative(R"(x \Map="a|b"="c"\)", none).words, R"(x \Map="a|b"="c"\)");
+    EXPECT_TRUE(none.asked.empty());
+}

@@ -111,6 +111,27 @@ TEST(CharacterActor, RequestsReturnAtOnceAndRunOneAfterAnother)
     EXPECT_EQ(rig.clock.pendingCount(), 0u) << "a hidden character keeps no timers";
 }
 
+TEST(CharacterActor, BalloonShowsTheTextWithoutItsTagsInStepWithTheWords)
+{
+    ActorRig rig;
+    rig.showAtOnce();
+    const QString tagged = R"(\spd=150\Hallo \Pau=500\\Map="Doktor"="Dr."\ Welt|x\Mrk=1\)";
+    rig.random.values = {0};
+    rig.actor.enqueue(CharacterRequest::speak(tagged, {}));
+    // The whole piece goes to the voice, whose word positions count in "Hallo Dr. Welt".
+    EXPECT_EQ(rig.voice.texts(), QStringList{R"(\spd=150\Hallo \Pau=500\\Map="Doktor"="Dr."\ Welt)"});
+    rig.say(0, 5);
+    rig.say(6, 3);
+    rig.say(10, 4);
+    EXPECT_TRUE(inOrder(rig.stage.log, {"balloon 0: Hallo", "balloon 0: Hallo Dr.", "balloon 0: Hallo Dr.|Welt"}));
+
+    // Tags alone say nothing and end at once.
+    emit rig.voice.finished();
+    rig.actor.enqueue(CharacterRequest::speak(R"(\Vol=5\ \Mrk=2\)", {}));
+    EXPECT_EQ(rig.voice.texts().size(), 1);
+    EXPECT_EQ(rig.finished, std::vector<Kind>({Kind::Speak, Kind::Speak}));
+}
+
 TEST(CharacterActor, StopEndsTheCurrentRequestAndDropsTheWaitingOnes)
 {
     ActorRig rig;
