@@ -3,11 +3,15 @@
 #include "character/acs/acs_render.h"
 
 #include <QBitmap>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // Rendered frames kept, counted in KiB: a 128 x 128 frame is 64 KiB.
 constexpr int kCacheKiB = 24 * 1024;
+// The file may hold any font height; larger than this no balloon fits on a screen.
+constexpr std::int64_t kMaxFontPixels = 200;
 
 QColor toColor(const acs::Rgb& rgb)
 {
@@ -24,10 +28,9 @@ DesktopStage::DesktopStage(const acs::Character& character)
 {
     const acs::BalloonInfo info = character.info.balloon.value_or(acs::BalloonInfo{});
     m_characterFont = QFont(QString::fromStdString(info.fontName));
-    if (info.fontHeight < 0)
-        m_characterFont.setPixelSize(-info.fontHeight);
-    else if (info.fontHeight > 0)
-        m_characterFont.setPixelSize(info.fontHeight);
+    // LOGFONT height: negative is the character height, positive the cell height; both in pixels.
+    if (const std::int64_t height = std::abs(std::int64_t(info.fontHeight)); height > 0)
+        m_characterFont.setPixelSize(int(std::min(height, kMaxFontPixels)));
     m_characterFont.setWeight(QFont::Weight(qBound(100, int(info.fontWeight), 900)));
     m_characterFont.setItalic(info.italic);
 

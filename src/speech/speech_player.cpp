@@ -1,5 +1,6 @@
 #include "speech/speech_player.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -7,6 +8,34 @@ namespace {
 constexpr int kTickMs = 5;
 // Sound servers report the end of a stream before they have played it: let silence follow.
 constexpr double kTailSeconds = 0.3;
+
+// An output handed back by its player. Stopping an output may run a nested event loop
+// (QAudioSink's teardown does), in which anything the user asked for meanwhile is carried out,
+// deleting the player's owner included: so it is stopped once control is back in the event
+// loop, with no caller of the player waiting on the stack, or with the application at the latest.
+class RetiredOutput : public QObject
+{
+public:
+    explicit RetiredOutput(std::unique_ptr<AudioOutput> output)
+        : QObject(QCoreApplication::instance()), m_output(std::move(output))
+    {
+    }
+    ~RetiredOutput() override { m_output->stop(); }
+
+private:
+    std::unique_ptr<AudioOutput> m_output;
+};
+
+void retire(std::unique_ptr<AudioOutput> output)
+{
+    if (!output)
+        return;
+    if (!QCoreApplication::instance()) {
+        output->stop();  // no event loop: nobody can come in between
+        return;
+    }
+    (new RetiredOutput(std::move(output)))->deleteLater();
+}
 
 void writeTail(AudioOutput& output, std::int64_t& left)
 {
@@ -32,7 +61,7 @@ SpeechPlayer::~SpeechPlayer()
 {
     stop();
     for (Draining& d : m_draining)
-        d.output->stop();
+        retire(std::move(d.output));
 }
 
 void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
@@ -49,9 +78,7 @@ void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
 
 void SpeechPlayer::stop()
 {
-    if (m_output)
-        m_output->stop();
-    m_output.reset();
+    retire(std::move(m_output));
     if (m_stream)
         m_stream->close();
     m_stream.reset();
@@ -65,7 +92,7 @@ void SpeechPlayer::tick()
     for (auto it = m_draining.begin(); it != m_draining.end();) {
         writeTail(*it->output, it->silence);
         if (it->silence == 0 && it->output->playedSamples() >= it->until) {
-            it->output->stop();
+            retire(std::move(it->output));
             it = m_draining.erase(it);
         } else {
             ++it;
@@ -146,9 +173,8 @@ void SpeechPlayer::finish(bool complete)
         // The output is stopped once the silence after the end has been played too.
         const std::int64_t tail = std::int64_t(kTailSeconds * m_rate);
         m_draining.push_back({std::move(m_output), std::max<std::int64_t>(m_tailLeft, 0), m_written + tail});
-    } else if (m_output) {
-        m_output->stop();
-        m_output.reset();
+    } else {
+        retire(std::move(m_output));
     }
     if (m_draining.empty())
         m_timer.stop();

@@ -11,7 +11,8 @@
 
 // Plays one speech stream at a time on an audio output and hands out its word, phoneme
 // and level events when their sound is heard. Owned by the speaking object, on the user
-// interface thread.
+// interface thread. None of its calls runs the event loop: outputs it is done with are
+// stopped from the event loop, so its owner may delete it in any slot.
 class SpeechPlayer : public QObject
 {
     Q_OBJECT
@@ -24,7 +25,8 @@ public:
     void play(std::shared_ptr<SpeechStream> stream);
     // Silent: the stream is paced in real time but not heard.
     void setAudible(bool audible) { m_audible = audible; }
-    // Drops the current stream at once, without finished().
+    // Drops the current stream at once, without finished(); its output falls silent as soon
+    // as control is back in the event loop.
     void stop();
     bool isPlaying() const { return bool(m_stream); }
 

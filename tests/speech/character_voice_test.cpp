@@ -315,3 +315,54 @@ TEST(EngineCharacterVoice, WordsAndMouthFollowWhatHasBeenHeard)
     EXPECT_EQ(words.size(), 8);
     EXPECT_EQ(words.last().at(0).toInt(), 45);  // "acht"
 }
+
+namespace {
+
+// Keeps real-time pace and stops the way QAudioSink does: with a nested event loop, in which
+// whatever the user asked for meanwhile is carried out.
+class NestedLoopAudioOutput : public NullAudioOutput
+{
+public:
+    NestedLoopAudioOutput(int* stops, const bool* callerWaiting, int* stopsUnderCaller)
+        : m_stops(stops), m_callerWaiting(callerWaiting), m_stopsUnderCaller(stopsUnderCaller) {}
+    void stop() override
+    {
+        ++*m_stops;
+        if (*m_callerWaiting)
+            ++*m_stopsUnderCaller;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        NullAudioOutput::stop();
+    }
+
+private:
+    int* m_stops;
+    const bool* m_callerWaiting;
+    int* m_stopsUnderCaller;
+};
+
+} // namespace
+
+TEST(EngineCharacterVoice, OutputTeardownNeverRunsUnderTheCallerOfStop)
+{
+    // The user stops the speech and, while the sound output is torn down, chooses another
+    // character: the voice is deleted. Nothing of it may be used afterwards, and the output
+    // still ends exactly once.
+    int stops = 0;
+    bool stopping = false;
+    int stopsUnderStop = 0;
+    std::unique_ptr<CharacterVoice> voice = createCharacterVoice(SpeechEngine::shared(), [&] {
+        return std::make_unique<NestedLoopAudioOutput>(&stops, &stopping, &stopsUnderStop);
+    });
+    QSignalSpy words(voice.get(), &CharacterVoice::wordReached);
+    voice->speak(QString("Words and more words. ").repeated(50), 1033);
+    ASSERT_TRUE(words.wait(5000));
+    QTimer::singleShot(0, [&] { voice.reset(); });
+    stopping = true;
+    voice->stop();
+    stopping = false;
+    EXPECT_EQ(stopsUnderStop, 0);
+    ASSERT_TRUE(waitFor([&] { return !voice && stops > 0; }, 5000));
+    EXPECT_EQ(stops, 1);
+}

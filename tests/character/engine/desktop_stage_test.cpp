@@ -75,3 +75,20 @@ TEST(DesktopStage, BalloonInTheCharactersLookAboveOrBelowTheCharacter)
     stage.setCharacterVisible(false);
     EXPECT_FALSE(balloon.isVisible());
 }
+
+TEST(DesktopStage, BalloonFontHeightOfAnyStoredValueStaysUsable)
+{
+    // The file may hold any 32-bit height, the most negative one included.
+    auto model = genie();
+    ASSERT_TRUE(model);
+    struct Case {
+        std::int32_t stored;
+        int pixels;
+    };
+    for (const Case& c : {Case{-13, 13}, Case{16, 16}, Case{INT32_MIN, 200}, Case{INT32_MAX, 200}, Case{-100000, 200}}) {
+        SCOPED_TRACE(c.stored);
+        model->info.balloon->fontHeight = c.stored;
+        DesktopStage stage(*model);
+        EXPECT_EQ(stage.balloon().look().font.pixelSize(), c.pixels);
+    }
+}
