@@ -13,6 +13,7 @@
 #include "character/agent_engine.h"
 #include "character/balloon_window.h"
 #include "character/character_actor.h"
+#include "character/desktop_platform.h"
 #include "character/desktop_stage.h"
 #include "speech/character_voice.h"
 
@@ -156,7 +157,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    desktop_platform::prepare();
     QApplication app(argc, argv);
+    desktop_platform::reportLimits();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: lexorama-character-demo CHARACTER.acs STEP...\n");
