@@ -13,7 +13,7 @@ struct Row {
 
 // clang-format off
 constexpr Row kRows[] = {
-    {EngineText::MenuShow,      {"&Show", "&Anzeigen", "&Mostrar", "&Mostra"}},
+    {EngineText::MenuShow,      {"Sh&ow", "&Anzeigen", "&Mostrar", "&Mostra"}},
     {EngineText::MenuHide,      {"&Hide", "&Ausblenden", "&Ocultar", "&Nascondi"}},
     {EngineText::MenuSettings,  {"Character &Settings...", "&Einstellungen der Figur...",
                                  "&Configuración del personaje...", "&Impostazioni del personaggio..."}},
