@@ -52,6 +52,9 @@ void prepare()
 
 void reportLimits()
 {
+    // Programs started from here (the browser) choose their own platform again.
+    if (g_original && g_original->qpaPlatform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
     const QString notice = unplaceableNotice(QGuiApplication::platformName(), g_original.value_or(current()));
     if (!notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));

@@ -24,7 +24,8 @@ QString unplaceableNotice(const QString& platformName, const Environment& env);
 
 // Before QApplication: sets the platform choosePlatform() gives for the process environment.
 void prepare();
-// After QApplication: writes unplaceableNotice() to standard error, if any.
+// After QApplication: takes back what prepare() set, so that programs started from here
+// choose for themselves, and writes unplaceableNotice() to standard error, if any.
 void reportLimits();
 
 }  // namespace desktop_platform
