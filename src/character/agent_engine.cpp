@@ -13,6 +13,7 @@
 #include "speech/speech_engine.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -320,13 +321,18 @@ void AgentEngine::menuChosen(EngineCharacter* character, const QAction* action)
 void AgentEngine::addTray(EngineCharacter* c, const QImage& picture)
 {
     // Where the desktop has no notification area, a hidden character can only come back
-    // through the program: said once, the icon still waits for an area to appear.
+    // through the program: said once. On X11 the icon waits for an area to appear.
     static bool told = false;
-    if (!told && !QSystemTrayIcon::isSystemTrayAvailable()) {
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!told && !available) {
         told = true;
         std::fprintf(stderr, "lexorama: the desktop has no notification area: the character's icon, which shows "
                              "it again after Hide, is not available\n");
     }
+    // On Wayland the only area is the D-Bus one, which Qt looks for once: without it no icon
+    // would ever show.
+    if (!available && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     auto icon = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(picture)));
     auto menu = std::make_unique<QMenu>();
     icon->setToolTip(c->name());
