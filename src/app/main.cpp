@@ -5,6 +5,7 @@
 #include "app/secondary_windows.h"
 #include "app/startup.h"
 #include "character/agent_engine.h"
+#include "character/desktop_platform.h"
 #include "engine_window/engine_form.h"
 #include "help_window/help_form.h"
 #include "platform/real/desktop_browser.h"
@@ -45,7 +46,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    desktop_platform::prepare();
     QApplication app(argc, argv);
+    desktop_platform::reportLimits();
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
     QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -5,17 +5,28 @@
 #include "character/character_log.h"
 #include "character/desktop_stage.h"
 #include "character/engine_clock.h"
+#include "character/engine_texts.h"
 #include "character/property_sheet.h"
 #include "character/random_source.h"
+#include "character/tray_image.h"
 #include "speech/character_voice.h"
 #include "speech/speech_engine.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <cstdio>
 
 namespace {
 
 constexpr std::uint16_t kEnglish = 0x0409;
+
+// The engine's own menu entries carry names no program command can have.
+const QString kShowEntry = QStringLiteral("\x01show");
+const QString kHideEntry = QStringLiteral("\x01hide");
+const QString kSettingsEntry = QStringLiteral("\x01settings");
 
 QString displayName(const acs::Character& model, std::uint16_t langId)
 {
@@ -44,11 +55,24 @@ EngineCharacter::~EngineCharacter()
 
 void EngineCharacter::unload()
 {
+    m_tray.reset();
+    m_trayMenu.reset();
     // The actor uses the stage, the voice and the model: it goes first.
     m_actor.reset();
     m_stage.reset();
     m_voice.reset();
     m_model.reset();
+}
+
+void EngineCharacter::setTray(std::unique_ptr<QSystemTrayIcon> icon, std::unique_ptr<QMenu> menu)
+{
+    m_tray = std::move(icon);
+    m_trayMenu = std::move(menu);
+}
+
+bool EngineCharacter::isShown() const
+{
+    return m_stage && m_stage->window().isVisible();
 }
 
 bool EngineCharacter::loaded(const char* request) const
@@ -122,8 +146,11 @@ void EngineCharacter::setLanguageId(std::uint32_t langId)
     if (!loaded("LanguageID"))
         return;
     m_actor->setLanguageId(langId);
+    m_languageId = langId;
     if (const QString localized = displayName(*m_model, std::uint16_t(langId)); !localized.isEmpty())
         m_name = localized;
+    if (languageChanged)
+        languageChanged();
 }
 
 void EngineCharacter::setSoundEffectsOn(bool on)
@@ -200,6 +227,7 @@ bool AgentEngine::load(const QString& id, const QString& path, QString* error)
         return fail(QStringLiteral("no voice for the character"));
 
     unload(id);
+    const QImage trayPicture = characterTrayImage(*model);
     auto character = std::make_unique<EngineCharacter>(id, std::move(model), std::move(voice), *m_clock, *m_random);
     EngineCharacter* c = character.get();
     c->applySettings(m_settings);
@@ -219,6 +247,8 @@ bool AgentEngine::load(const QString& id, const QString& path, QString* error)
                 emit dragComplete(c->id(), 1, shift, cursor.x(), cursor.y());
             });
     connect(&window, &CharacterWindow::menuRequested, this, [this, c](QPoint at) { showMenu(c, at); });
+    c->languageChanged = [this, c] { onLanguageChanged(c); };
+    addTray(c, trayPicture);
 
     m_characters.insert(id, c);
     m_all.push_back(std::move(character));
@@ -251,21 +281,85 @@ std::unique_ptr<QMenu> AgentEngine::createMenu(EngineCharacter* character)
     }
     if (!menu->isEmpty())
         menu->addSeparator();
-    menu->addAction(tr("&Hide"))->setData(QStringLiteral("\x01hide"));
-    menu->addAction(tr("Character &Settings..."))->setData(QStringLiteral("\x01settings"));
+    const std::uint32_t language = character->languageId();
+    menu->addAction(engineText(EngineText::MenuHide, language))->setData(kHideEntry);
+    menu->addAction(engineText(EngineText::MenuSettings, language))->setData(kSettingsEntry);
     return menu;
+}
+
+void AgentEngine::fillTrayMenu(EngineCharacter* character, QMenu& menu)
+{
+    menu.clear();
+    if (!character->isLoaded())
+        return;
+    const std::uint32_t language = character->languageId();
+    if (character->isShown())
+        menu.addAction(engineText(EngineText::MenuHide, language))->setData(kHideEntry);
+    else
+        menu.addAction(engineText(EngineText::MenuShow, language))->setData(kShowEntry);
+    menu.addSeparator();
+    for (const auto& [name, caption] : character->commands())
+        menu.addAction(caption.isEmpty() ? name : caption)->setData(name);
+    if (!character->commands().isEmpty())
+        menu.addSeparator();
+    menu.addAction(engineText(EngineText::MenuSettings, language))->setData(kSettingsEntry);
 }
 
 void AgentEngine::menuChosen(EngineCharacter* character, const QAction* action)
 {
-    // The engine's own entries carry names no program command can have.
     const QString name = action->data().toString();
-    if (name == QStringLiteral("\x01hide"))
+    if (name == kShowEntry)
+        character->show();
+    else if (name == kHideEntry)
         character->hide();
-    else if (name == QStringLiteral("\x01settings"))
+    else if (name == kSettingsEntry)
         setPropertySheetVisible(true);
     else
         emit command(name);
+}
+
+void AgentEngine::addTray(EngineCharacter* c, const QImage& picture)
+{
+    // Where the desktop has no notification area, a hidden character can only come back
+    // through the program: said once. On X11 the icon waits for an area to appear.
+    static bool told = false;
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!told && !available) {
+        told = true;
+        std::fprintf(stderr, "lexorama: the desktop has no notification area: the character's icon, which shows "
+                             "it again after Hide, is not available\n");
+    }
+    // On Wayland the only area is the D-Bus one, which Qt looks for once: without it no icon
+    // would ever show.
+    if (!available && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    auto icon = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(picture)));
+    auto menu = std::make_unique<QMenu>();
+    icon->setToolTip(c->name());
+    icon->setContextMenu(menu.get());
+    fillTrayMenu(c, *menu);
+    QMenu* m = menu.get();
+    connect(m, &QMenu::aboutToShow, this, [this, c, m] { fillTrayMenu(c, *m); });
+    connect(m, &QMenu::triggered, this, [this, c](QAction* action) { menuChosen(c, action); });
+    connect(&c->stage()->window(), &CharacterWindow::shownChanged, m, [this, c, m] { fillTrayMenu(c, *m); });
+    connect(icon.get(), &QSystemTrayIcon::activated, this, [c](QSystemTrayIcon::ActivationReason reason) {
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && c->isLoaded()
+            && !c->isShown())
+            c->show();
+    });
+    icon->show();
+    c->setTray(std::move(icon), std::move(menu));
+}
+
+void AgentEngine::onLanguageChanged(EngineCharacter* c)
+{
+    m_languageId = c->languageId();
+    if (QSystemTrayIcon* icon = c->trayIcon())
+        icon->setToolTip(c->name());
+    if (QMenu* menu = c->trayMenu())
+        fillTrayMenu(c, *menu);
+    if (m_sheet)
+        m_sheet->setLanguage(m_languageId);
 }
 
 void AgentEngine::showMenu(EngineCharacter* character, QPoint globalPos)
@@ -283,6 +377,7 @@ PropertySheet* AgentEngine::propertySheet()
 {
     if (!m_sheet) {
         m_sheet = std::make_unique<PropertySheet>();
+        m_sheet->setLanguage(m_languageId);
         m_sheet->setSettings(m_settings);
         connect(m_sheet.get(), &PropertySheet::changed, this, &AgentEngine::applySettings);
     }

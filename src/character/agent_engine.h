@@ -17,7 +17,9 @@ class DesktopStage;
 class EngineClock;
 class PropertySheet;
 class QAction;
+class QImage;
 class QMenu;
+class QSystemTrayIcon;
 class RandomSource;
 namespace acs {
 class Character;
@@ -54,6 +56,9 @@ public:
     void addCommand(const QString& name, const QString& caption) override { m_commands.append({name, caption}); }
 
     const QString& id() const { return m_id; }
+    // The language of the engine's texts for this character: the one the program set last.
+    std::uint32_t languageId() const { return m_languageId; }
+    bool isShown() const;
     bool isLoaded() const { return m_actor != nullptr; }
     const QList<QPair<QString, QString>>& commands() const { return m_commands; }
     void applySettings(const EngineSettings& settings);
@@ -61,8 +66,16 @@ public:
     CharacterActor* actor() { return m_actor.get(); }
     DesktopStage* stage() { return m_stage.get(); }
     CharacterVoice* voice() { return m_voice.get(); }
-    // Drops the model, the voice and the windows; what remains refuses requests quietly.
+    // Drops the model, the voice, the windows and the tray icon; what remains refuses
+    // requests quietly.
     void unload();
+
+    // The character's notification-area icon and its menu, owned here so they go with it.
+    void setTray(std::unique_ptr<QSystemTrayIcon> icon, std::unique_ptr<QMenu> menu);
+    QSystemTrayIcon* trayIcon() { return m_tray.get(); }
+    QMenu* trayMenu() { return m_trayMenu.get(); }
+    // Called after the program set the character's language.
+    std::function<void()> languageChanged;
 
 private:
     bool loaded(const char* request) const;
@@ -75,6 +88,9 @@ private:
     std::unique_ptr<CharacterVoice> m_voice;
     std::unique_ptr<DesktopStage> m_stage;
     std::unique_ptr<CharacterActor> m_actor;
+    std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::uint32_t m_languageId = 0x0409;
 };
 
 // The character engine: loads characters under identifiers, shows them on the desktop,
@@ -109,10 +125,16 @@ public:
 
     // The character's pop-up menu: the program's commands, then the engine's own entries.
     std::unique_ptr<QMenu> createMenu(EngineCharacter* character);
+    // The notification-area menu: show or hide, the program's commands, the settings.
+    void fillTrayMenu(EngineCharacter* character, QMenu& menu);
     void menuChosen(EngineCharacter* character, const QAction* action);
+    // The language of the settings window: the one the program set last on a character.
+    std::uint32_t languageId() const { return m_languageId; }
 
 private:
     void showMenu(EngineCharacter* character, QPoint globalPos);
+    void addTray(EngineCharacter* character, const QImage& picture);
+    void onLanguageChanged(EngineCharacter* character);
 
     VoiceFactory m_voices;
     std::unique_ptr<EngineClock> m_clock;
@@ -121,4 +143,5 @@ private:
     QMap<QString, EngineCharacter*> m_characters;
     std::vector<std::unique_ptr<EngineCharacter>> m_all;  // loaded and unloaded shells
     std::unique_ptr<PropertySheet> m_sheet;
+    std::uint32_t m_languageId = 0x0409;
 };

@@ -70,6 +70,13 @@ void CharacterWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     askToSkipTaskbar(this);
+    emit shownChanged(true);
+}
+
+void CharacterWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit shownChanged(false);
 }
 
 void CharacterWindow::paintEvent(QPaintEvent*)

@@ -22,9 +22,11 @@ signals:
     void dragged(QPoint topLeft);  // while dragging
     void dragFinished(QPoint topLeft, QPoint cursor, Qt::KeyboardModifiers modifiers);
     void menuRequested(QPoint globalPos);
+    void shownChanged(bool shown);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

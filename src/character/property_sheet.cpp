@@ -1,49 +1,71 @@
 #include "character/property_sheet.h"
 
+#include "character/engine_texts.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 PropertySheet::PropertySheet(QWidget* parent)
     : QDialog(parent),
-      m_speech(new QCheckBox(tr("&Speech output"))),
-      m_sounds(new QCheckBox(tr("Sound &effects"))),
-      m_ownFont(new QCheckBox(tr("Use the &character's own balloon font"))),
+      m_speech(new QCheckBox),
+      m_sounds(new QCheckBox),
+      m_ownFont(new QCheckBox),
       m_font(new QFontComboBox),
-      m_size(new QSpinBox)
+      m_size(new QSpinBox),
+      m_output(new QGroupBox),
+      m_balloon(new QGroupBox),
+      m_fontLabel(new QLabel),
+      m_sizeLabel(new QLabel),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Close))
 {
-    setWindowTitle(tr("Character Settings"));
     m_size->setRange(6, 48);
-    m_size->setSuffix(tr(" pt"));
 
-    auto* output = new QGroupBox(tr("Output"));
-    auto* outputLayout = new QVBoxLayout(output);
+    auto* outputLayout = new QVBoxLayout(m_output);
     outputLayout->addWidget(m_speech);
     outputLayout->addWidget(m_sounds);
 
-    auto* balloon = new QGroupBox(tr("Word balloon"));
-    auto* balloonLayout = new QFormLayout(balloon);
+    auto* balloonLayout = new QFormLayout(m_balloon);
+    m_fontLabel->setBuddy(m_font);
+    m_sizeLabel->setBuddy(m_size);
     balloonLayout->addRow(m_ownFont);
-    balloonLayout->addRow(tr("&Font:"), m_font);
-    balloonLayout->addRow(tr("Si&ze:"), m_size);
+    balloonLayout->addRow(m_fontLabel, m_font);
+    balloonLayout->addRow(m_sizeLabel, m_size);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(output);
-    layout->addWidget(balloon);
-    layout->addWidget(buttons);
+    layout->addWidget(m_output);
+    layout->addWidget(m_balloon);
+    layout->addWidget(m_buttons);
+    setLanguage(0x0409);
 
     connect(m_speech, &QCheckBox::toggled, this, &PropertySheet::onEdited);
     connect(m_sounds, &QCheckBox::toggled, this, &PropertySheet::onEdited);
     connect(m_ownFont, &QCheckBox::toggled, this, &PropertySheet::onEdited);
     connect(m_font, &QFontComboBox::currentFontChanged, this, &PropertySheet::onEdited);
     connect(m_size, &QSpinBox::valueChanged, this, &PropertySheet::onEdited);
+}
+
+void PropertySheet::setLanguage(std::uint32_t languageId)
+{
+    const auto text = [languageId](EngineText t) { return engineText(t, languageId); };
+    setWindowTitle(text(EngineText::SettingsTitle));
+    m_output->setTitle(text(EngineText::Output));
+    m_speech->setText(text(EngineText::SpeechOutput));
+    m_sounds->setText(text(EngineText::SoundEffects));
+    m_balloon->setTitle(text(EngineText::WordBalloon));
+    m_ownFont->setText(text(EngineText::OwnFont));
+    m_fontLabel->setText(text(EngineText::Font));
+    m_sizeLabel->setText(text(EngineText::Size));
+    m_size->setSuffix(text(EngineText::PointSuffix));
+    m_buttons->button(QDialogButtonBox::Close)->setText(text(EngineText::Close));
 }
 
 void PropertySheet::setSettings(const EngineSettings& s)

@@ -3,9 +3,13 @@
 #include "character/engine_settings.h"
 
 #include <QDialog>
+#include <cstdint>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QFontComboBox;
+class QGroupBox;
+class QLabel;
 class QSpinBox;
 
 // The engine's own settings window: speech output, sound effects and the balloon font.
@@ -17,6 +21,8 @@ public:
     explicit PropertySheet(QWidget* parent = nullptr);
 
     void setSettings(const EngineSettings& settings);
+    // The texts in the language with this Windows identifier.
+    void setLanguage(std::uint32_t languageId);
     EngineSettings settings() const;
 
     QCheckBox* speechOutputBox() const { return m_speech; }
@@ -36,5 +42,10 @@ private:
     QCheckBox* m_ownFont;
     QFontComboBox* m_font;
     QSpinBox* m_size;
+    QGroupBox* m_output;
+    QGroupBox* m_balloon;
+    QLabel* m_fontLabel;
+    QLabel* m_sizeLabel;
+    QDialogButtonBox* m_buttons;
     bool m_filling = false;
 };

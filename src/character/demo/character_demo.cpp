@@ -5,7 +5,8 @@
 //
 // Requests return at once, as for a program: show, show-fast, hide, hide-fast,
 // play:NAME, move:X,Y, speak:TEXT, wave:FILE, stop, balloon:STYLE, lang:ID, sounds:0|1,
-// left:X, top:Y, command:NAME,CAPTION (pop-up menu), settings (opens the settings window).
+// left:X, top:Y, command:NAME,CAPTION (pop-up menu), settings (opens the settings window),
+// tray-menu:X,Y (opens the notification-area icon's menu there).
 // Waiting steps: wait-done (all requests carried out), wait-balloon (the balloon shows
 // words), wait:MS, shot:FILE.png (the whole screen); trace prints the voice's words,
 // phonemes and end. Each event is printed as one line.
@@ -13,12 +14,14 @@
 #include "character/agent_engine.h"
 #include "character/balloon_window.h"
 #include "character/character_actor.h"
+#include "character/desktop_platform.h"
 #include "character/desktop_stage.h"
 #include "speech/character_voice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -118,6 +121,10 @@ private:
         else if (verb == "left") m_character.setLeft(arg.toInt());
         else if (verb == "top") m_character.setTop(arg.toInt());
         else if (verb == "settings") m_engine.setPropertySheetVisible(true);
+        else if (verb == "tray-menu") {
+            if (QMenu* menu = m_character.trayMenu())
+                menu->popup(QPoint(arg.section(',', 0, 0).toInt(), arg.section(',', 1).toInt()));
+        }
         else if (verb == "trace") trace();
         else if (verb == "shot") {
             const QRect g = m_character.stage()->window().frameGeometry();
@@ -158,7 +165,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    desktop_platform::prepare();
     QApplication app(argc, argv);
+    desktop_platform::reportLimits();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: lexorama-character-demo CHARACTER.acs STEP...\n");
