@@ -8,13 +8,14 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data flite1-dev libsndfile1-dev libsqlcipher-dev libssl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
 )
 test_pkgs=(
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xkb-data xclip xdotool imagemagick openbox
   pulseaudio pulseaudio-utils sox espeak-ng sqlcipher
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
+  dpkg-dev file appstream desktop-file-utils
 )
 pkgs=("${build_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")
