@@ -2,6 +2,7 @@
 
 #include "app/main_window_events.h"
 #include "app/record_browser.h"
+#include "language/caption_table.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ MainWindow::MainWindow(QWidget* parent)
     setEnabled(Control::HScroll3, false);
     setEnabled(Control::Andere, false);
     setVisible(Control::Frame6, false);
+    setSpokenNames(language::spokenNames(language::Column::German)); // as the built-in captions
     connectEvents();
     resize(sizeHint().expandedTo(QSize(720, 620)));
 }
@@ -134,7 +136,6 @@ QWidget* MainWindow::buildTextArea()
     auto* frame = add(Control::TextFrame, new QGroupBox(QStringLiteral("Texteingabe"), this));
     auto* layout = new QVBoxLayout(frame);
     m_text = add(Control::SpeakText, new QPlainTextEdit(frame));
-    m_text->setAccessibleName(QStringLiteral("SpeakText"));
     m_text->setTabChangesFocus(true);
     m_text->setMinimumHeight(140);
     m_text->installEventFilter(this);
@@ -211,7 +212,6 @@ QWidget* MainWindow::buildCharacterPanel()
     auto* box = new QGroupBox(this);
     auto* layout = new QVBoxLayout(box);
     m_animations = add(Control::AnimationListBox, new QListWidget(box));
-    m_animations->setAccessibleName(QStringLiteral("AnimationListBox"));
     m_animations->installEventFilter(this);
     layout->addWidget(m_animations);
     return box;
@@ -223,9 +223,9 @@ QWidget* MainWindow::buildProverbPanel()
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     grid->addWidget(add(Control::CmdProverb, new QPushButton(QStringLiteral("Sprichwörter"), box)), 0, 0);
-    grid->addWidget(add(Control::Data1, new RecordBrowser(QStringLiteral("Data1"), box)), 0, 1);
+    grid->addWidget(add(Control::Data1, new RecordBrowser(box)), 0, 1);
     grid->addWidget(add(Control::CmdBrech, new QPushButton(QStringLiteral("Zungenbrecher"), box)), 1, 0);
-    grid->addWidget(add(Control::Data2, new RecordBrowser(QStringLiteral("Data2"), box)), 1, 1);
+    grid->addWidget(add(Control::Data2, new RecordBrowser(box)), 1, 1);
     return box;
 }
 
@@ -440,6 +440,14 @@ void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
 void MainWindow::setCyrillicFont()
 {
     // Qt's fonts are Unicode and fall back per character: Cyrillic needs no other character set.
+}
+
+void MainWindow::setSpokenNames(const SpokenNames& names)
+{
+    m_text->setAccessibleName(names.textBox);
+    m_animations->setAccessibleName(names.animationList);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::Data1))->setSpokenNames(names.proverbs);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::Data2))->setSpokenNames(names.tongueTwisters);
 }
 
 void MainWindow::setDefaultButton(Control button)

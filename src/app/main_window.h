@@ -38,6 +38,7 @@ public:
     int selectionLength() const override;
     void setTextBackgroundEnabledLook(bool windowColour) override;
     void setCyrillicFont() override;
+    void setSpokenNames(const SpokenNames& names) override;
     void setDefaultButton(Control button) override;
     Control defaultButton() const override { return m_default; }
     void setFocus(Control c) override;

@@ -34,6 +34,9 @@ struct ColumnStrings {
 
 const ColumnStrings& columnStrings(Column column);
 
+// Short phrases for the controls without a caption (text box, animation list, record browsers).
+SpokenNames spokenNames(Column column);
+
 inline QString text(const CaptionRow& row, Column column)
 {
     return QString::fromUtf8(row.text[std::size_t(column)]);

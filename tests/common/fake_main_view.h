@@ -48,6 +48,7 @@ public:
     int selectionLength() const override { return selLength; }
     void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
     void setCyrillicFont() override { cyrillic = true; }
+    void setSpokenNames(const SpokenNames& n) override { spokenNames = n; }
     void setDefaultButton(Control b) override { defaultBtn = b; }
     Control defaultButton() const override { return defaultBtn; }
     void setFocus(Control c) override { focused = c; }
@@ -70,6 +71,7 @@ public:
     int selLength = 0;
     bool windowColour = false;
     bool cyrillic = false;
+    SpokenNames spokenNames;
     Control defaultBtn = Control::Window;
     Control focused = Control::Window;
     QStringList names;
