@@ -104,6 +104,8 @@ public:
     virtual void setTextBackgroundEnabledLook(bool windowColour) = 0;
     virtual void setCyrillicFont() = 0;
     virtual void setSpokenNames(const SpokenNames& names) = 0;
+    // Qt's own dialogs and buttons: "en", "de", "es" or "it".
+    virtual void setDialogLanguage(const QString& language) = 0;
 
     // Which button Enter presses; Control::Window for none.
     virtual void setDefaultButton(Control button) = 0;

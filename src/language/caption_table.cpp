@@ -46,10 +46,10 @@ const CaptionRow kRows[] = {
 };
 
 const ColumnStrings kColumns[] = {
-    {3, "Finished!", "There is a file with the same name! Overwrite?"},
-    {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?"},
-    {2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?"},
-    {4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?"},
+    {3, "Finished!", "There is a file with the same name! Overwrite?", "en"},
+    {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?", "de"},
+    {2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?", "es"},
+    {4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?", "it"},
 };
 
 struct SpokenRow {

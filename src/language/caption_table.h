@@ -30,6 +30,7 @@ struct ColumnStrings {
     std::uint8_t languageIndex;
     const char* finishedText;
     const char* overwritePrompt;
+    const char* dialogLanguage; // of Qt's own dialogs
 };
 
 const ColumnStrings& columnStrings(Column column);

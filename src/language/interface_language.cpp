@@ -43,6 +43,7 @@ void InterfaceLanguage::applyLanguage()
         for (const language::CaptionRow& row : language::captionRows())
             m_ctx.view.setCaption(row.control, language::text(row, *column));
         m_ctx.view.setSpokenNames(language::spokenNames(*column));
+        m_ctx.view.setDialogLanguage(QString::fromLatin1(strings.dialogLanguage));
     }
     if (m_openRecordSets)
         m_openRecordSets(m_ctx.state.languageIndex);
