@@ -9,7 +9,7 @@ build_pkgs=(
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data flite1-dev libsndfile1-dev libsqlcipher-dev libssl-dev
   libavcodec-dev libavutil-dev
-  fonts-dejavu-core qt6-wayland
+  fonts-dejavu-core qt6-wayland qt6-translations-l10n
 )
 test_pkgs=(
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
@@ -17,6 +17,7 @@ test_pkgs=(
   pulseaudio pulseaudio-utils sox espeak-ng sqlcipher
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
   weston xwayland python3-gi
+  dpkg-dev file appstream desktop-file-utils
 )
 pkgs=("${build_pkgs[@]}")
 [ "$mode" = test ] && pkgs+=("${test_pkgs[@]}")

@@ -12,3 +12,5 @@ cmake --build build-test
 export LEXORAMA_SHOTS="${LEXORAMA_SHOTS:-$PWD/build-test/screenshots}"
 mkdir -p "$LEXORAMA_SHOTS"
 ctest --test-dir build-test --output-on-failure --timeout 600
+# The Debian package: built, validated, installed and started once.
+bash scripts/test-package.sh

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "character/agent_engine.h"
 #include "character/desktop_platform.h"
+#include "character/desktop_stage.h"
 #include "engine_window/engine_form.h"
 #include "help_window/help_form.h"
 #include "platform/real/desktop_browser.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv)
     MainForm form(context, &windows);
     window.setEvents(&form);
     form.load();
+    if (EngineCharacter* character = agent.engineCharacter(kCharacterId); character && character->stage())
+        window.placeBeside(character->stage()->window().geometry());
     window.show();
     return app.exec();
 }

@@ -62,6 +62,20 @@ enum class Control {
     FileExit,
 };
 
+// What a screen reader says for the controls that show no caption of their own, in the
+// interface language.
+struct SpokenNames {
+    struct Browser {
+        QString name;     // the browser as a whole
+        QString first, previous, next, last;
+        QString position; // the counter: %1 the position, %2 the count
+    };
+    QString textBox;
+    QString animationList;
+    Browser proverbs;
+    Browser tongueTwisters;
+};
+
 // The main window as the logic sees it. Setting a value here never runs a handler: the
 // logic calls its own handlers where a change must have effects.
 class MainView
@@ -89,6 +103,9 @@ public:
     virtual int selectionLength() const = 0;
     virtual void setTextBackgroundEnabledLook(bool windowColour) = 0;
     virtual void setCyrillicFont() = 0;
+    virtual void setSpokenNames(const SpokenNames& names) = 0;
+    // Qt's own dialogs and buttons: "en", "de", "es" or "it".
+    virtual void setDialogLanguage(const QString& language) = 0;
 
     // Which button Enter presses; Control::Window for none.
     virtual void setDefaultButton(Control button) = 0;

@@ -2,6 +2,8 @@
 
 #include "app/main_window_events.h"
 #include "app/record_browser.h"
+#include "app/window_placement.h"
+#include "language/caption_table.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,9 +17,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSlider>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -62,7 +67,12 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addLayout(lower);
     layout->addWidget(buildProverbPanel());
     layout->addWidget(buildRecordingStatus());
-    setCentralWidget(central);
+    // On a small screen (or at a large scale) the controls scroll instead of leaving the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     // Availability as created: nothing that needs a character works before one is loaded.
     setEnabled(Control::SpeakText, false);
@@ -78,8 +88,54 @@ MainWindow::MainWindow(QWidget* parent)
     setEnabled(Control::HScroll3, false);
     setEnabled(Control::Andere, false);
     setVisible(Control::Frame6, false);
+    // As the built-in captions.
+    setSpokenNames(language::spokenNames(language::Column::German));
+    setDialogLanguage(QStringLiteral("de"));
     connectEvents();
-    resize(sizeHint().expandedTo(QSize(720, 620)));
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    auto* scroll = static_cast<QScrollArea*>(centralWidget());
+    const QSize content = scroll->widget()->sizeHint() + QSize(0, menuBar()->sizeHint().height());
+    QSize size = content.expandedTo(QSize(720, 620));
+    if (const QScreen* s = screen()) {
+        // Room for the window frame, which is not ours before the window shows.
+        const QSize room = s->availableGeometry().size() - QSize(16, 40);
+        size = size.boundedTo(room);
+    }
+    resize(size);
+}
+
+void MainWindow::placeBeside(const QRect& character)
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    // Before the first show the frame is unknown: allow for a usual one. The layout has not
+    // run either, so the content is laid out here at the size the scroll area will give it.
+    const bool shown = QWidget::isVisible();
+    const QSize frame = shown ? frameGeometry().size() : size() + QSize(2, 30);
+    const QPoint inside = shown ? pos() - frameGeometry().topLeft() : QPoint(1, 29);
+    QWidget* content = static_cast<QScrollArea*>(centralWidget())->widget();
+    const int menuHeight = menuBar()->sizeHint().height();
+    if (!shown) {
+        content->resize(width(), std::max(content->minimumSizeHint().height(), height() - menuHeight));
+        content->layout()->activate();
+    }
+    const QPoint textAt = m_text->mapTo(content, QPoint(0, 0)) + QPoint(0, menuHeight) + inside;
+    const QRect textBox(textAt, m_text->size());
+    // Narrower than its content the window would scroll sideways; shorter, it scrolls down.
+    const QSize extra = frame - size();
+    const QSize smallest(content->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                             + extra.width(),
+                         300);
+    if (const std::optional<QRect> at =
+            placeWindowBeside(s->availableGeometry(), frame, smallest, textBox, character)) {
+        move(at->topLeft());
+        resize(at->size() - extra);
+    }
 }
 
 template <typename W>
@@ -134,7 +190,6 @@ QWidget* MainWindow::buildTextArea()
     auto* frame = add(Control::TextFrame, new QGroupBox(QStringLiteral("Texteingabe"), this));
     auto* layout = new QVBoxLayout(frame);
     m_text = add(Control::SpeakText, new QPlainTextEdit(frame));
-    m_text->setAccessibleName(QStringLiteral("SpeakText"));
     m_text->setTabChangesFocus(true);
     m_text->setMinimumHeight(140);
     m_text->installEventFilter(this);
@@ -211,7 +266,6 @@ QWidget* MainWindow::buildCharacterPanel()
     auto* box = new QGroupBox(this);
     auto* layout = new QVBoxLayout(box);
     m_animations = add(Control::AnimationListBox, new QListWidget(box));
-    m_animations->setAccessibleName(QStringLiteral("AnimationListBox"));
     m_animations->installEventFilter(this);
     layout->addWidget(m_animations);
     return box;
@@ -223,9 +277,9 @@ QWidget* MainWindow::buildProverbPanel()
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     grid->addWidget(add(Control::CmdProverb, new QPushButton(QStringLiteral("Sprichwörter"), box)), 0, 0);
-    grid->addWidget(add(Control::Data1, new RecordBrowser(QStringLiteral("Data1"), box)), 0, 1);
+    grid->addWidget(add(Control::Data1, new RecordBrowser(box)), 0, 1);
     grid->addWidget(add(Control::CmdBrech, new QPushButton(QStringLiteral("Zungenbrecher"), box)), 1, 0);
-    grid->addWidget(add(Control::Data2, new RecordBrowser(QStringLiteral("Data2"), box)), 1, 1);
+    grid->addWidget(add(Control::Data2, new RecordBrowser(box)), 1, 1);
     return box;
 }
 
@@ -440,6 +494,19 @@ void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
 void MainWindow::setCyrillicFont()
 {
     // Qt's fonts are Unicode and fall back per character: Cyrillic needs no other character set.
+}
+
+void MainWindow::setSpokenNames(const SpokenNames& names)
+{
+    m_text->setAccessibleName(names.textBox);
+    m_animations->setAccessibleName(names.animationList);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::Data1))->setSpokenNames(names.proverbs);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::Data2))->setSpokenNames(names.tongueTwisters);
+}
+
+void MainWindow::setDialogLanguage(const QString& language)
+{
+    m_qtTexts.use(language);
 }
 
 void MainWindow::setDefaultButton(Control button)

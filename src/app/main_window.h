@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_view.h"
+#include "app/qt_translations.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,6 +23,9 @@ public:
     void setEvents(MainWindowEvents* events) { m_events = events; }
     QWidget* widget(Control c) const { return m_widgets.value(c); }
     QAction* action(Control c) const { return m_actions.value(c); }
+    // Moves the window where the character's window does not cover it, or at least not its
+    // text box; stays put when the screen has no such place.
+    void placeBeside(const QRect& character);
 
     QString caption(Control c) const override;
     void setCaption(Control c, const QString& text) override;
@@ -38,6 +42,8 @@ public:
     int selectionLength() const override;
     void setTextBackgroundEnabledLook(bool windowColour) override;
     void setCyrillicFont() override;
+    void setSpokenNames(const SpokenNames& names) override;
+    void setDialogLanguage(const QString& language) override;
     void setDefaultButton(Control button) override;
     Control defaultButton() const override { return m_default; }
     void setFocus(Control c) override;
@@ -59,6 +65,7 @@ protected:
 
 private:
     void buildMenus();
+    void fitToScreen();
     QWidget* buildTextArea();
     QWidget* buildCommandRow();
     QWidget* buildSpeechPanel();
@@ -76,4 +83,5 @@ private:
     QListWidget* m_animations = nullptr;
     Control m_default = Control::Window;
     bool m_unloaded = false;
+    QtTranslations m_qtTexts;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main_view.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,10 +13,12 @@ class RecordBrowser : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RecordBrowser(const QString& accessibleName, QWidget* parent = nullptr);
+    explicit RecordBrowser(QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
     QString caption() const;
+    // What a screen reader says for the buttons and the caption; tool tips say the same.
+    void setSpokenNames(const SpokenNames::Browser& names);
 
 signals:
     void first();
@@ -27,7 +31,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* button(const QString& text, const QString& name);
+    QToolButton* button(const QString& text);
+    void nameCaption();
 
+    QToolButton* m_first;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QToolButton* m_last;
     QLabel* m_caption;
+    SpokenNames::Browser m_names;
 };

@@ -46,13 +46,53 @@ const CaptionRow kRows[] = {
 };
 
 const ColumnStrings kColumns[] = {
-    {3, "Finished!", "There is a file with the same name! Overwrite?"},
-    {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?"},
-    {2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?"},
-    {4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?"},
+    {3, "Finished!", "There is a file with the same name! Overwrite?", "en"},
+    {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?", "de"},
+    {2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?", "es"},
+    {4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?", "it"},
+};
+
+struct SpokenRow {
+    std::array<const char*, 4> text; // UTF-8, by Column
+};
+
+// Text box, animation list, then each browser: name, first, previous, next, last, position.
+const SpokenRow kSpoken[] = {
+    {{"Text to read", "Vorzulesender Text", "Texto para leer", "Testo da leggere"}},
+    {{"Animations", "Animationen", "Animaciones", "Animazioni"}},
+    {{"Proverbs", "Sprichwörter", "Proverbios", "Proverbi"}},
+    {{"First proverb", "Erstes Sprichwort", "Primer proverbio", "Primo proverbio"}},
+    {{"Previous proverb", "Vorheriges Sprichwort", "Proverbio anterior", "Proverbio precedente"}},
+    {{"Next proverb", "Nächstes Sprichwort", "Proverbio siguiente", "Proverbio successivo"}},
+    {{"Last proverb", "Letztes Sprichwort", "Último proverbio", "Ultimo proverbio"}},
+    {{"Proverb %1 of %2", "Sprichwort %1 von %2", "Proverbio %1 de %2", "Proverbio %1 di %2"}},
+    {{"Tongue twisters", "Zungenbrecher", "Trabalenguas", "Scioglilingua"}},
+    {{"First tongue twister", "Erster Zungenbrecher", "Primer trabalenguas", "Primo scioglilingua"}},
+    {{"Previous tongue twister", "Vorheriger Zungenbrecher", "Trabalenguas anterior", "Scioglilingua precedente"}},
+    {{"Next tongue twister", "Nächster Zungenbrecher", "Trabalenguas siguiente", "Scioglilingua successivo"}},
+    {{"Last tongue twister", "Letzter Zungenbrecher", "Último trabalenguas", "Ultimo scioglilingua"}},
+    {{"Tongue twister %1 of %2", "Zungenbrecher %1 von %2", "Trabalenguas %1 de %2", "Scioglilingua %1 di %2"}},
 };
 
 } // namespace
+
+SpokenNames spokenNames(Column column)
+{
+    int i = 0;
+    auto next = [&] { return QString::fromUtf8(kSpoken[i++].text[std::size_t(column)]); };
+    SpokenNames n;
+    n.textBox = next();
+    n.animationList = next();
+    for (SpokenNames::Browser* b : {&n.proverbs, &n.tongueTwisters}) {
+        b->name = next();
+        b->first = next();
+        b->previous = next();
+        b->next = next();
+        b->last = next();
+        b->position = next();
+    }
+    return n;
+}
 
 std::optional<Column> columnForCode(const QString& code)
 {

@@ -30,9 +30,13 @@ struct ColumnStrings {
     std::uint8_t languageIndex;
     const char* finishedText;
     const char* overwritePrompt;
+    const char* dialogLanguage; // of Qt's own dialogs
 };
 
 const ColumnStrings& columnStrings(Column column);
+
+// Short phrases for the controls without a caption (text box, animation list, record browsers).
+SpokenNames spokenNames(Column column);
 
 inline QString text(const CaptionRow& row, Column column)
 {

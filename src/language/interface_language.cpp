@@ -42,6 +42,8 @@ void InterfaceLanguage::applyLanguage()
         m_ctx.state.overwritePrompt = QString::fromUtf8(strings.overwritePrompt);
         for (const language::CaptionRow& row : language::captionRows())
             m_ctx.view.setCaption(row.control, language::text(row, *column));
+        m_ctx.view.setSpokenNames(language::spokenNames(*column));
+        m_ctx.view.setDialogLanguage(QString::fromLatin1(strings.dialogLanguage));
     }
     if (m_openRecordSets)
         m_openRecordSets(m_ctx.state.languageIndex);

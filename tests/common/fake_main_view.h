@@ -48,6 +48,8 @@ public:
     int selectionLength() const override { return selLength; }
     void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
     void setCyrillicFont() override { cyrillic = true; }
+    void setSpokenNames(const SpokenNames& n) override { spokenNames = n; }
+    void setDialogLanguage(const QString& l) override { dialogLanguage = l; }
     void setDefaultButton(Control b) override { defaultBtn = b; }
     Control defaultButton() const override { return defaultBtn; }
     void setFocus(Control c) override { focused = c; }
@@ -70,6 +72,8 @@ public:
     int selLength = 0;
     bool windowColour = false;
     bool cyrillic = false;
+    SpokenNames spokenNames;
+    QString dialogLanguage;
     Control defaultBtn = Control::Window;
     Control focused = Control::Window;
     QStringList names;

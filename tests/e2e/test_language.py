@@ -134,7 +134,8 @@ try:
         box = find(app, 'dialog', 'Lexorama')
         find(box, 'label', 'Escrive su mensaje para que le diga el programa al iniciar Windows!')
         set_text(find(box, 'text'), '¡Hola amigo!')
-        do_action(button(box, 'OK'), 'Press')
+        # Qt's own button speaks the interface language too.
+        do_action(button(box, 'Aceptar'), 'Press')
         wait_for(lambda: os.path.exists(entry), 5, 'autostart entry')
         content = open(entry, encoding='utf-8').read()
         assert f'Exec="{os.path.realpath(program)}"' in content or f'Exec="{program}"' in content, content

@@ -25,20 +25,25 @@ try:
     box = multiline_edit(win)
 
     def data1():
-        return find(win, 'label', pred=lambda a: a.name.startswith('Data1 '))
+        """The proverbs' counter, read out as "Proverb 3 of 120" (or in German)."""
+        return find(win, 'label', pred=lambda a: a.name.startswith(('Proverb ', 'Sprichwort ')))
+
+    def counter():
+        words = data1().name.split(' ')
+        return int(words[1]), int(words[3])
 
     def proverb_from_database():
         do_action(any_of(win, 'push button', ('Sprichwörter', 'Proverbs')), 'Press')
         wait_for(lambda: text(box) != '', 5, 'a proverb in the text box')
         assert text(box).rstrip('\n') in english['proverb'], repr(text(box))
-        position, count = data1().name.split(' ')[1].split('/')
-        assert count == str(len(english['proverb'])) and 1 <= int(position) <= int(count), data1().name
+        position, count = counter()
+        assert count == len(english['proverb']) and 1 <= position <= count, data1().name
 
     def browser_steps_and_press_copies():
-        do_action(find(win, 'push button', 'Data1 First'), 'Press')
-        wait_for(lambda: data1().name.endswith(' 1/' + str(len(english['proverb']))), 3, 'first entry')
-        do_action(find(win, 'push button', 'Data1 Next'), 'Press')
-        wait_for(lambda: data1().name.split(' ')[1].startswith('2/'), 3, 'second entry')
+        do_action(any_of(win, 'push button', ('First proverb', 'Erstes Sprichwort')), 'Press')
+        wait_for(lambda: counter() == (1, len(english['proverb'])), 3, 'first entry')
+        do_action(any_of(win, 'push button', ('Next proverb', 'Nächstes Sprichwort')), 'Press')
+        wait_for(lambda: counter()[0] == 2, 3, 'second entry')
         click(data1())
         wait_for(lambda: text(box).rstrip('\n') in english['proverb'], 3, 'the entry in the text box')
 

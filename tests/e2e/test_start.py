@@ -27,6 +27,10 @@ try:
         unnamed = [a.getRoleName() for role in ('push button', 'check box', 'slider', 'text', 'list')
                    for a in find_all(win, role) if not a.name]
         assert not unnamed, f"controls without a name: {unnamed}"
+        # The controls without a caption are announced by a phrase, never by an internal name.
+        multiline_edit(win, name='Text to read')
+        find(win, 'list', 'Animations')
+        find(win, 'push button', 'Next tongue twister')
 
     def first_start_settings():
         wait_for(lambda: 'app_pfad' in settings_of(home), 5, 'app_pfad written')
