@@ -12,3 +12,5 @@ cmake --build build-test
 export LEXORAMA_SHOTS="${LEXORAMA_SHOTS:-$PWD/build-test/screenshots}"
 mkdir -p "$LEXORAMA_SHOTS"
 ctest --test-dir build-test --output-on-failure --timeout 600
+# The whole program again with AddressSanitizer and UBSan: unit and end-to-end tests.
+if [ -f scripts/test-sanitize-e2e.sh ]; then bash scripts/test-sanitize-e2e.sh; fi
