@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -112,7 +113,7 @@ void SpeechPlayer::tick()
         m_rate = rate;
         m_output = m_audible ? m_factory() : std::make_unique<NullAudioOutput>();
         if (!m_output->start(rate)) {
-            m_output = std::make_unique<NullAudioOutput>();
+            retire(std::exchange(m_output, std::make_unique<NullAudioOutput>()));
             m_output->start(rate);
         }
     }
