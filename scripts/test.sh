@@ -14,3 +14,5 @@ mkdir -p "$LEXORAMA_SHOTS"
 ctest --test-dir build-test --output-on-failure --timeout 600
 # The Debian package: built, validated, installed and started once.
 bash scripts/test-package.sh
+# The whole program again with AddressSanitizer and UBSan: unit and end-to-end tests.
+if [ -f scripts/test-sanitize-e2e.sh ]; then bash scripts/test-sanitize-e2e.sh; fi

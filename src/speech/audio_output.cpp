@@ -86,7 +86,7 @@ bool QtAudioOutput::start(int sampleRate)
     // Without a server start() fails quietly, with no state change to wait for.
     if (!m_device || m_sink->error() != QAudio::NoError) {
         qCWarning(lcAudio) << "the audio output did not start:" << m_sink->error();
-        m_sink.reset();
+        // The sink goes in stop() or with this output: its teardown runs the event loop.
         m_device = nullptr;
         return false;
     }

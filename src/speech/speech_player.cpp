@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr int kTickMs = 5;
 constexpr double kTailSeconds = 0.3;
 
 // An output handed back by its player. Stopping an output may run a nested event loop
-// (QAudioSink's teardown does), in which anything the user asked for meanwhile is carried out,
+// (QAudioSink's destructor processes events), in which anything the user asked for meanwhile is done,
 // deleting the player's owner included: so it is stopped once control is back in the event
 // loop, with no caller of the player waiting on the stack, or with the application at the latest.
 class RetiredOutput : public QObject
@@ -112,7 +113,7 @@ void SpeechPlayer::tick()
         m_rate = rate;
         m_output = m_audible ? m_factory() : std::make_unique<NullAudioOutput>();
         if (!m_output->start(rate)) {
-            m_output = std::make_unique<NullAudioOutput>();
+            retire(std::exchange(m_output, std::make_unique<NullAudioOutput>()));
             m_output->start(rate);
         }
     }
