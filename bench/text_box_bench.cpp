@@ -196,6 +196,8 @@ LEXORAMA_BENCH(text_box)
 
     open("open_text_50mb_one_line", QByteArray(50 << 20, 'a'));
     type("type_in_50mb_one_line");
+    // Focus selects all of it: after an edit, the text comes from the document once.
+    stall("focus_after_edit_50mb_one_line", [&] { w.reading.speakTextGotFocus(); });
 
     QByteArray lines;
     while (lines.size() < 50 << 20)
