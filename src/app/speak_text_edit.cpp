@@ -53,6 +53,7 @@ void SpeakTextEdit::setText(const QString& text)
 {
     const QSignalBlocker block(this);
     m_feed.stop();
+    setReadOnly(false);
     document()->setUndoRedoEnabled(true);
     m_pending = QString();
     m_hasSoftBreaks = false;
@@ -79,8 +80,11 @@ void SpeakTextEdit::setText(const QString& text)
     m_next = 0;
     m_pieceStart = 0;
     feedPiece();
-    if (m_next < m_pending.size())
+    // Typing while the rest goes in would land in the middle of the text.
+    if (m_next < m_pending.size()) {
+        setReadOnly(true);
         m_feed.start();
+    }
 }
 
 void SpeakTextEdit::releaseMemory(bool wasLarge)
@@ -155,6 +159,7 @@ void SpeakTextEdit::feedPiece()
         m_feed.stop();
         m_pending = QString();
         document()->setUndoRedoEnabled(true);
+        setReadOnly(false);
     }
 }
 

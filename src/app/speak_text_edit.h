@@ -18,7 +18,8 @@ public:
     void setText(const QString& text);
     QString text() const;
     bool isEmpty() const;
-    // True while the rest of a long text is still going in; text() already has all of it.
+    // True while the rest of a long text is still going in (the box takes no typing then);
+    // text() already has all of it.
     bool isLoading() const { return m_feed.isActive(); }
 
     void select(int start, int length);

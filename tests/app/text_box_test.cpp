@@ -140,7 +140,8 @@ TEST(SpeakTextEdit, SoftBreaksAreNoCharactersForEditingSelectingAndCopying)
               QString(kMaxPiece - 1, u'a') + QStringLiteral("x\n") + QString(kMaxPiece - 1, u'b') + QStringLiteral("\nc"));
 }
 
-// A new text replaces one that is still going in, and setting text raises no change signal.
+// A new text replaces one that is still going in, typing waits for the end, and setting text
+// raises no change signal.
 TEST(SpeakTextEdit, NewTextReplacesOneStillLoadingWithoutChangeSignal)
 {
     SpeakTextEdit edit;
@@ -148,8 +149,11 @@ TEST(SpeakTextEdit, NewTextReplacesOneStillLoadingWithoutChangeSignal)
     QObject::connect(&edit, &QPlainTextEdit::textChanged, [&] { ++changes; });
     edit.setText(QString(2 << 20, u'a'));
     ASSERT_TRUE(edit.isLoading());
+    press(&edit, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(edit.text(), QString(2 << 20, u'a'));
     edit.setText(QStringLiteral("kurz"));
     EXPECT_FALSE(edit.isLoading());
+    EXPECT_FALSE(edit.isReadOnly());
     EXPECT_EQ(edit.text(), QStringLiteral("kurz"));
     QApplication::processEvents();
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("kurz"));
@@ -157,4 +161,5 @@ TEST(SpeakTextEdit, NewTextReplacesOneStillLoadingWithoutChangeSignal)
     edit.setText(QString(2 << 20, u'a'));
     waitLoaded(edit);
     EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(edit.isReadOnly());
 }
