@@ -205,6 +205,19 @@ LEXORAMA_BENCH(text_box)
     open("open_text_50mb_lines", lines);
     lines = QByteArray();
 
+    // The box's own share at the file size limit, without reading and decoding a file.
+    {
+        const QString line(64 << 20, u'c');
+        stall("set_text_64mb_one_line", [&] { sources::replaceSpeakText(w.context, w.reading, line); });
+    }
+    {
+        QString shortLines;
+        shortLines.reserve(64 << 20);
+        while (shortLines.size() < 64 << 20)
+            shortLines += QStringLiteral("Fischers Fritz fischt frische Fische.\r\n");
+        stall("set_text_64mb_lines", [&] { sources::replaceSpeakText(w.context, w.reading, shortLines); });
+    }
+
     w.clipboard.content = QString(20 << 20, u'b');
     w.clipboard.textPresent = true;
     stall("insert_clipboard_20mb", [&] { clipboard.paste(); });

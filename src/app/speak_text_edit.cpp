@@ -42,6 +42,7 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         if (m_feeding)
             return;
+        m_fedText = QString();
         m_given = QString();
         m_givenIsText = false;
         m_text = QString();
@@ -56,6 +57,7 @@ void SpeakTextEdit::setText(const QString& text)
     setReadOnly(false);
     document()->setUndoRedoEnabled(true);
     m_pending = QString();
+    m_fedText = QString();
     m_hasSoftBreaks = false;
     m_text = QString();
     m_textKnown = false;
@@ -79,6 +81,8 @@ void SpeakTextEdit::setText(const QString& text)
     m_pending = text;
     m_next = 0;
     m_pieceStart = 0;
+    m_fedText = QString();
+    m_fedText.reserve(text.size());
     feedPiece();
     // Typing while the rest goes in would land in the middle of the text.
     if (m_next < m_pending.size()) {
@@ -90,9 +94,10 @@ void SpeakTextEdit::setText(const QString& text)
 void SpeakTextEdit::releaseMemory(bool wasLarge)
 {
     // The document frees its many small pieces into the heap, which keeps them until exit.
+    // Handed back in a turn of its own: it takes a while too.
 #ifdef __GLIBC__
     if (wasLarge)
-        malloc_trim(0);
+        QTimer::singleShot(0, [] { malloc_trim(0); });
 #else
     Q_UNUSED(wasLarge);
 #endif
@@ -143,11 +148,15 @@ void SpeakTextEdit::feedPiece()
         }
         m_pieceStart = at;
         textbox::appendBoxText(piece, pending.mid(from, at - from));
+        if (m_givenIsText)
+            textbox::appendBoxText(m_fedText, pending.mid(from, at - from));
         softAt.push_back(documentStart + int(piece.size()) + 1);
         piece.append(QChar::ParagraphSeparator);
         from = at;
     }
     textbox::appendBoxText(piece, pending.mid(from, end - from));
+    if (m_givenIsText)
+        textbox::appendBoxText(m_fedText, pending.mid(from, end - from));
     m_feeding = true;
     cursor.insertText(piece);
     for (int pos : softAt)
@@ -160,6 +169,12 @@ void SpeakTextEdit::feedPiece()
         m_pending = QString();
         document()->setUndoRedoEnabled(true);
         setReadOnly(false);
+        // text() is ready without another pass over the whole text.
+        if (m_givenIsText && !m_textKnown) {
+            m_text = m_fedText == m_given ? m_given : m_fedText;
+            m_textKnown = true;
+        }
+        m_fedText = QString();
     }
 }
 

@@ -41,6 +41,7 @@ private:
     QString m_pending;  // the whole text being fed in; m_next is where the feeding stands
     int m_next = 0;
     int m_pieceStart = 0;  // where the piece of a line that m_next is in starts
+    QString m_fedText;     // what text() will give, built up as the pieces go in
     bool m_feeding = false;
     bool m_hasSoftBreaks = false;
     // The text as last set, until the user changes it: text() is made from it.

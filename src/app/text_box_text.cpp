@@ -44,13 +44,19 @@ bool isLineBreak(QChar ch)
 void appendBoxText(QString& out, QStringView text)
 {
     const qsizetype n = text.size();
-    const qsizetype first = firstChange(text);
-    out.append(text.left(first));
-    for (qsizetype i = first; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            continue;
-        out.append(c == QChar::Nbsp ? QChar(u' ') : isLineBreak(c) ? QChar(u'\n') : c);
+    const char16_t* data = text.utf16();
+    qsizetype i = firstChange(text);
+    out.append(text.left(i));
+    while (i < n) {
+        const char16_t c = data[i];
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            out.append(u'\n'), i += 2;
+        else
+            out.append(c == 0xA0 ? u' ' : u'\n'), ++i;
+        // Runs between changes go in whole: a CR LF text changes every line.
+        const qsizetype next = std::find_if(data + i, data + n, changes) - data;
+        out.append(text.mid(i, next - i));
+        i = next;
     }
 }
 
