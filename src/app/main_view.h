@@ -97,6 +97,8 @@ public:
 
     // The text box SpeakText.
     virtual QString text() const = 0;
+    // Checked on every change: a view with a long text answers it without copying the text.
+    virtual bool hasText() const { return !text().isEmpty(); }
     virtual void setText(const QString& text) = 0;
     virtual void selectText(int start, int length) = 0;
     virtual int selectionStart() const = 0;

@@ -2,6 +2,7 @@
 
 #include "app/main_window_events.h"
 #include "app/record_browser.h"
+#include "app/speak_text_edit.h"
 #include "app/window_placement.h"
 #include "language/caption_table.h"
 
@@ -189,7 +190,7 @@ QWidget* MainWindow::buildTextArea()
 {
     auto* frame = add(Control::TextFrame, new QGroupBox(QStringLiteral("Texteingabe"), this));
     auto* layout = new QVBoxLayout(frame);
-    m_text = add(Control::SpeakText, new QPlainTextEdit(frame));
+    m_text = add(Control::SpeakText, new SpeakTextEdit(frame));
     m_text->setTabChangesFocus(true);
     m_text->setMinimumHeight(140);
     m_text->installEventFilter(this);
@@ -453,13 +454,17 @@ void MainWindow::setValue(Control c, int value)
 
 QString MainWindow::text() const
 {
-    return m_text->toPlainText();
+    return m_text->text();
+}
+
+bool MainWindow::hasText() const
+{
+    return !m_text->isEmpty();
 }
 
 void MainWindow::setText(const QString& text)
 {
-    const QSignalBlocker block(m_text);
-    m_text->setPlainText(text);
+    m_text->setText(text);
     QTextCursor cursor = m_text->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_text->setTextCursor(cursor);
@@ -467,21 +472,17 @@ void MainWindow::setText(const QString& text)
 
 void MainWindow::selectText(int start, int length)
 {
-    QTextCursor cursor = m_text->textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    m_text->setTextCursor(cursor);
+    m_text->select(start, length);
 }
 
 int MainWindow::selectionStart() const
 {
-    return m_text->textCursor().selectionStart();
+    return m_text->selectionStart();
 }
 
 int MainWindow::selectionLength() const
 {
-    const QTextCursor cursor = m_text->textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    return m_text->selectionLength();
 }
 
 void MainWindow::setTextBackgroundEnabledLook(bool windowColour)

@@ -9,8 +9,8 @@
 class MainWindowEvents;
 class QAction;
 class QListWidget;
-class QPlainTextEdit;
 class RecordBrowser;
+class SpeakTextEdit;
 
 // The main window VedIdura: every control with its built-in caption, range, initial value and
 // availability. It only converts between widgets and the logic (MainView / MainWindowEvents).
@@ -36,6 +36,7 @@ public:
     int value(Control c) const override;
     void setValue(Control c, int value) override;
     QString text() const override;
+    bool hasText() const override;
     void setText(const QString& text) override;
     void selectText(int start, int length) override;
     int selectionStart() const override;
@@ -79,7 +80,7 @@ private:
     MainWindowEvents* m_events = nullptr;
     QHash<Control, QWidget*> m_widgets;
     QHash<Control, QAction*> m_actions;
-    QPlainTextEdit* m_text = nullptr;
+    SpeakTextEdit* m_text = nullptr;
     QListWidget* m_animations = nullptr;
     Control m_default = Control::Window;
     bool m_unloaded = false;

@@ -84,7 +84,7 @@ void ReadingCommands::enableControls()
 void ReadingCommands::speakTextChanged()
 {
     MainView& view = m_ctx.view;
-    if (!view.text().isEmpty()) {
+    if (view.hasText()) {
         view.setEnabled(Control::Read, true);
         return;
     }

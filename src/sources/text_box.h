@@ -9,7 +9,7 @@ namespace sources {
 // exactly as an edit by the user would.
 inline void replaceSpeakText(FormContext& ctx, ReadingCommands& reading, const QString& text)
 {
-    if (ctx.view.text() == text)
+    if (text.isEmpty() ? !ctx.view.hasText() : ctx.view.text() == text)
         return;
     ctx.view.setText(text);
     reading.speakTextChanged();

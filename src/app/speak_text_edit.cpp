@@ -1,0 +1,283 @@
+#include "app/speak_text_edit.h"
+
+#include "app/text_box_text.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A paragraph that continues the line of the one before it.
+constexpr int kSoftBreak = 1;
+// Characters fed in per turn of the event loop: some 10 ms of work.
+constexpr int kPieceChars = 64 * 1024;
+// A document this long leaves enough freed memory behind to hand back to the system.
+constexpr int kLargeDocument = 1 << 20;
+
+bool hasLongLine(QStringView text)
+{
+    for (int start = 0; start < text.size();) {
+        const int end = textbox::pieceEnd(text, start);
+        if (end < text.size() && !textbox::isLineBreak(text[end]))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+SpeakTextEdit::SpeakTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    m_feed.setInterval(0);
+    connect(&m_feed, &QTimer::timeout, this, &SpeakTextEdit::feedPiece);
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (m_feeding)
+            return;
+        m_fedText = QString();
+        m_given = QString();
+        m_givenIsText = false;
+        m_text = QString();
+        m_textKnown = false;
+    });
+}
+
+void SpeakTextEdit::setText(const QString& text)
+{
+    const QSignalBlocker block(this);
+    m_feed.stop();
+    setReadOnly(false);
+    document()->setUndoRedoEnabled(true);
+    m_pending = QString();
+    m_fedText = QString();
+    m_hasSoftBreaks = false;
+    m_text = QString();
+    m_textKnown = false;
+    m_given = QString();
+    m_givenIsText = false;
+    const bool wasLarge = document()->characterCount() > kLargeDocument;
+    m_feeding = true;
+    if (text.size() <= kPieceChars && !hasLongLine(text)) {
+        setPlainText(text);
+        m_feeding = false;
+        releaseMemory(wasLarge);
+        return;
+    }
+    // The document's own undo steps would hold a second copy of the text.
+    document()->setUndoRedoEnabled(false);
+    setPlainText(QString());
+    m_feeding = false;
+    releaseMemory(wasLarge);
+    m_given = text;
+    m_givenIsText = true;
+    m_pending = text;
+    m_next = 0;
+    m_pieceStart = 0;
+    m_fedText = QString();
+    m_fedText.reserve(text.size());
+    feedPiece();
+    // Typing while the rest goes in would land in the middle of the text.
+    if (m_next < m_pending.size()) {
+        setReadOnly(true);
+        m_feed.start();
+    }
+}
+
+void SpeakTextEdit::releaseMemory(bool wasLarge)
+{
+    // The document frees its many small pieces into the heap, which keeps them until exit.
+    // Handed back in a turn of its own: it takes a while too.
+#ifdef __GLIBC__
+    if (wasLarge)
+        QTimer::singleShot(0, [] { malloc_trim(0); });
+#else
+    Q_UNUSED(wasLarge);
+#endif
+}
+
+void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A soft break is no character: Backspace and Delete next to one take the character beyond it.
+    QTextCursor cursor = textCursor();
+    if (m_hasSoftBreaks && !cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
+        const QTextBlock block = cursor.block();
+        if (event->key() == Qt::Key_Backspace && cursor.atBlockStart() && block.userState() == kSoftBreak) {
+            cursor.setPosition(cursor.position() - 1);
+            cursor.deletePreviousChar();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && cursor.atBlockEnd() && block.next().userState() == kSoftBreak) {
+            cursor.setPosition(cursor.position() + 1);
+            cursor.deleteChar();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void SpeakTextEdit::feedPiece()
+{
+    const QSignalBlocker block(this);
+    const QStringView pending(m_pending);
+    const int n = int(pending.size());
+    int end = std::min(n, m_next + kPieceChars);
+    if (end < n && (pending[end].isLowSurrogate() || (pending[end] == u'\n' && pending[end - 1] == u'\r')))
+        --end;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    const int documentStart = cursor.position();
+    QString piece;
+    piece.reserve(end - m_next + 64);
+    std::vector<int> softAt;
+    int from = m_next;
+    for (;;) {
+        const int at = textbox::pieceEnd(pending, m_pieceStart);
+        if (at >= end)
+            break;
+        if (textbox::isLineBreak(pending[at])) {
+            m_pieceStart = at + 1;
+            continue;
+        }
+        m_pieceStart = at;
+        textbox::appendBoxText(piece, pending.mid(from, at - from));
+        if (m_givenIsText)
+            textbox::appendBoxText(m_fedText, pending.mid(from, at - from));
+        softAt.push_back(documentStart + int(piece.size()) + 1);
+        piece.append(QChar::ParagraphSeparator);
+        from = at;
+    }
+    textbox::appendBoxText(piece, pending.mid(from, end - from));
+    if (m_givenIsText)
+        textbox::appendBoxText(m_fedText, pending.mid(from, end - from));
+    m_feeding = true;
+    cursor.insertText(piece);
+    for (int pos : softAt)
+        document()->findBlock(pos).setUserState(kSoftBreak);
+    m_hasSoftBreaks = m_hasSoftBreaks || !softAt.empty();
+    m_feeding = false;
+    m_next = end;
+    if (m_next >= n) {
+        m_feed.stop();
+        m_pending = QString();
+        document()->setUndoRedoEnabled(true);
+        setReadOnly(false);
+        // text() is ready without another pass over the whole text.
+        if (m_givenIsText && !m_textKnown) {
+            m_text = m_fedText == m_given ? m_given : m_fedText;
+            m_textKnown = true;
+        }
+        m_fedText = QString();
+    }
+}
+
+QString SpeakTextEdit::text() const
+{
+    if (!m_textKnown) {
+        if (m_givenIsText) {
+            m_text = textbox::boxText(m_given);
+        } else {
+            m_text = documentText();
+            if (isLoading())
+                textbox::appendBoxText(m_text, QStringView(m_pending).mid(m_next));
+        }
+        m_textKnown = true;
+    }
+    return m_text;
+}
+
+bool SpeakTextEdit::isEmpty() const
+{
+    return document()->isEmpty() && !isLoading();
+}
+
+QString SpeakTextEdit::documentText() const
+{
+    const QString all = document()->toPlainText();
+    if (!m_hasSoftBreaks)
+        return all;
+    QString out;
+    out.reserve(all.size());
+    int from = 0;
+    for (QTextBlock b = document()->begin().next(); b.isValid(); b = b.next()) {
+        if (b.userState() != kSoftBreak)
+            continue;
+        out.append(QStringView(all).mid(from, b.position() - 1 - from));
+        from = b.position();
+    }
+    out.append(QStringView(all).mid(from));
+    return out;
+}
+
+int SpeakTextEdit::toDocumentPosition(int textPos) const
+{
+    int shift = 0;
+    if (m_hasSoftBreaks) {
+        for (QTextBlock b = document()->begin().next(); b.isValid(); b = b.next()) {
+            if (b.position() - 1 - shift >= textPos)
+                break;
+            if (b.userState() == kSoftBreak)
+                ++shift;
+        }
+    }
+    return std::clamp(textPos + shift, 0, document()->characterCount() - 1);
+}
+
+int SpeakTextEdit::toTextPosition(int documentPos) const
+{
+    int shift = 0;
+    if (m_hasSoftBreaks) {
+        for (QTextBlock b = document()->begin().next(); b.isValid() && b.position() <= documentPos; b = b.next()) {
+            if (b.userState() == kSoftBreak)
+                ++shift;
+        }
+    }
+    return documentPos - shift;
+}
+
+void SpeakTextEdit::select(int start, int length)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(toDocumentPosition(start));
+    cursor.setPosition(toDocumentPosition(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+int SpeakTextEdit::selectionStart() const
+{
+    return toTextPosition(textCursor().selectionStart());
+}
+
+int SpeakTextEdit::selectionLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return toTextPosition(cursor.selectionEnd()) - toTextPosition(cursor.selectionStart());
+}
+
+QMimeData* SpeakTextEdit::createMimeDataFromSelection() const
+{
+    if (!m_hasSoftBreaks)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QString out;
+    for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
+        if (b.position() > start && b.userState() != kSoftBreak)
+            out.append(u'\n');
+        const int from = std::max(start, b.position()) - b.position();
+        const int to = std::min(end, b.position() + b.length() - 1) - b.position();
+        out.append(b.text().mid(from, to - from));
+    }
+    out.replace(QChar::Nbsp, u' ');
+    auto* data = new QMimeData;
+    data->setText(out);
+    return data;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <vector>
+
+// The text box SpeakText. A long text goes in piece by piece between events, so the window
+// never freezes, and a long line is held as several paragraphs (see text_box_text.h). text()
+// and the positions here count the text as it was given, without those soft breaks.
+class SpeakTextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ isLoading)
+public:
+    explicit SpeakTextEdit(QWidget* parent = nullptr);
+
+    // Replaces the text; the box's textChanged is not raised. A short text is in at once.
+    void setText(const QString& text);
+    QString text() const;
+    bool isEmpty() const;
+    // True while the rest of a long text is still going in (the box takes no typing then);
+    // text() already has all of it.
+    bool isLoading() const { return m_feed.isActive(); }
+
+    void select(int start, int length);
+    int selectionStart() const;
+    int selectionLength() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void feedPiece();
+    static void releaseMemory(bool wasLarge);
+    QString documentText() const;
+    int toDocumentPosition(int textPos) const;
+    int toTextPosition(int documentPos) const;
+
+    QTimer m_feed;
+    QString m_pending;  // the whole text being fed in; m_next is where the feeding stands
+    int m_next = 0;
+    int m_pieceStart = 0;  // where the piece of a line that m_next is in starts
+    QString m_fedText;     // what text() will give, built up as the pieces go in
+    bool m_feeding = false;
+    bool m_hasSoftBreaks = false;
+    // The text as last set, until the user changes it: text() is made from it.
+    QString m_given;
+    bool m_givenIsText = false;
+    // text(), kept until the text changes.
+    mutable QString m_text;
+    mutable bool m_textKnown = false;
+};

@@ -1,0 +1,165 @@
+#include "app/speak_text_edit.h"
+#include "app/text_box_text.h"
+#include "common/event_wait.h"
+#include "common/test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using textbox::kMaxPiece;
+
+TEST(TextBoxText, BoxTextIsWhatTheDocumentGivesBack)
+{
+    const QString in = QStringLiteral("a\r\nb\rc") + QChar(0x2028) + u'd' + QChar(0x2029) + u'e' + QChar(0xA0) + u'f'
+                       + QChar(0xFDD0) + u'g';
+    EXPECT_EQ(textbox::boxText(in), QStringLiteral("a\nb\nc\nd\ne f\ng"));
+    QPlainTextEdit edit;
+    edit.setPlainText(in);
+    EXPECT_EQ(textbox::boxText(in), edit.toPlainText());
+
+    const QString plain(10000, u'x');
+    EXPECT_TRUE(textbox::boxText(plain).isSharedWith(plain));
+}
+
+TEST(TextBoxText, PieceEnds)
+{
+    const QString blankLate = QString(6, u'a') + u' ' + QString(5, u'b');
+    const QString blankEarly = QStringLiteral("a ") + QString(10, u'b');
+    const QString pair = QString(9, u'a') + QStringLiteral(u"\U0001F600") + u'b';
+    struct Case {
+        const char* name;
+        QString text;
+        int start;
+        int expected;
+    } cases[] = {
+        {"line ends in the piece", QStringLiteral("abc\ndefghijklmnop"), 0, 3},
+        {"a CR ends a line too", QStringLiteral("abc\rdefghijklmnop"), 0, 3},
+        {"short rest of the text", QStringLiteral("abcdefghij"), 2, 10},
+        {"after the last blank in the second half", blankLate, 0, 7},
+        {"a blank in the first half is too early", blankEarly, 0, 10},
+        {"never inside a surrogate pair", pair, 0, 9},
+        {"from a soft break on", QString(25, u'a'), 10, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textbox::pieceEnd(c.text, c.start, 10), c.expected) << c.name;
+}
+
+namespace {
+
+void waitLoaded(const SpeakTextEdit& edit)
+{
+    ASSERT_TRUE(waitFor([&] { return !edit.isLoading(); }));
+}
+
+QString longWords(int words)
+{
+    QString s;
+    for (int i = 0; i < words; ++i)
+        s += QStringLiteral("Wort%1 ").arg(i);
+    return s;
+}
+
+void press(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+// Whatever goes in comes back the same, also while it is still going in, and no paragraph of
+// the document is longer than a piece.
+TEST(SpeakTextEdit, GivesBackTheTextAndHoldsNoLongParagraph)
+{
+    const QString smile = QStringLiteral(u"\U0001F600");
+    struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"empty", QString()},
+        {"short, with CR LF and a no-break space", QStringLiteral("Zeile 1\r\nZeile") + QChar(0xA0) + u'2'},
+        {"one long word", QString(5 * kMaxPiece + 7, u'a')},
+        {"one long line of words", longWords(4000)},
+        {"surrogate pairs across the cuts", QString(kMaxPiece - 1, u'a') + smile.repeated(kMaxPiece)},
+        {"many short lines, CR LF", QStringLiteral("Fischers Fritz fischt frische Fische.\r\n").repeated(5000)},
+        {"long and short lines mixed", QStringLiteral("kurz\r\n") + QString(3 * kMaxPiece, u'b') + u'\r'
+                                           + u'\n' + longWords(2000) + QStringLiteral("\nEnde")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpeakTextEdit edit;
+        edit.setText(c.text);
+        const QString expected = textbox::boxText(c.text);
+        EXPECT_EQ(edit.text(), expected);
+        EXPECT_EQ(edit.isEmpty(), c.text.isEmpty());
+        waitLoaded(edit);
+        EXPECT_EQ(edit.text(), expected);
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length() - 1, kMaxPiece);
+        // Seen by the document, after an edit that forgets the text as given.
+        QTextCursor end(edit.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("!"));
+        EXPECT_EQ(edit.text(), expected + u'!');
+    }
+}
+
+TEST(SpeakTextEdit, SoftBreaksAreNoCharactersForEditingSelectingAndCopying)
+{
+    const QString text = QString(kMaxPiece, u'a') + QString(kMaxPiece, u'b') + QStringLiteral("\nc");
+    SpeakTextEdit edit;
+    edit.setText(text);
+    waitLoaded(edit);
+    ASSERT_EQ(edit.document()->blockCount(), 3);
+
+    // Positions count the text: a selection over the soft break copies without it.
+    edit.select(kMaxPiece - 2, 4);
+    EXPECT_EQ(edit.selectionStart(), kMaxPiece - 2);
+    EXPECT_EQ(edit.selectionLength(), 4);
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("aabb"));
+    edit.select(0, int(text.size()));
+    EXPECT_EQ(edit.selectionLength(), int(text.size()));
+
+    // Backspace just after the soft break takes the last "a"; Delete just before it the first "b".
+    edit.select(kMaxPiece, 0);
+    press(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QString(kMaxPiece - 1, u'a') + QString(kMaxPiece, u'b') + QStringLiteral("\nc"));
+    edit.select(kMaxPiece - 1, 0);
+    press(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.text(), QString(kMaxPiece - 1, u'a') + QString(kMaxPiece - 1, u'b') + QStringLiteral("\nc"));
+
+    // Enter and typing at the soft break land where the cursor is in the text.
+    edit.select(kMaxPiece - 1, 0);
+    press(&edit, Qt::Key_X, QStringLiteral("x"));
+    press(&edit, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(edit.text(),
+              QString(kMaxPiece - 1, u'a') + QStringLiteral("x\n") + QString(kMaxPiece - 1, u'b') + QStringLiteral("\nc"));
+}
+
+// A new text replaces one that is still going in, typing waits for the end, and setting text
+// raises no change signal.
+TEST(SpeakTextEdit, NewTextReplacesOneStillLoadingWithoutChangeSignal)
+{
+    SpeakTextEdit edit;
+    int changes = 0;
+    QObject::connect(&edit, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    edit.setText(QString(2 << 20, u'a'));
+    ASSERT_TRUE(edit.isLoading());
+    press(&edit, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(edit.text(), QString(2 << 20, u'a'));
+    edit.setText(QStringLiteral("kurz"));
+    EXPECT_FALSE(edit.isLoading());
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(edit.text(), QStringLiteral("kurz"));
+    QApplication::processEvents();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("kurz"));
+    EXPECT_EQ(changes, 0);
+    edit.setText(QString(2 << 20, u'a'));
+    waitLoaded(edit);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(edit.isReadOnly());
+}
