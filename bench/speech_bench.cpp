@@ -171,8 +171,9 @@ LEXORAMA_BENCH(speech)
     // Time to first audio, long against short, for the English voice the character uses
     // (flite) and for espeak-ng (German).
     {
-        const QString longText = englishText(33000);
+        // Both begin with the same words, so that only the length differs, not the first sound.
         const QString shortText = "Hello you.";
+        const QString longText = "Hello you, " + englishText(33000 - 11);
         for (const auto& [suffix, language] : {std::pair{"", 1033u}, std::pair{"_espeak", 1031u}}) {
             std::vector<double> longMs, shortMs;
             for (int run = 0; run < 5; ++run) {
