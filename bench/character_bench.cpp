@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -101,13 +103,21 @@ LEXORAMA_BENCH(character)
     });
     const QString text = longText();
     genie->setBalloonStyle(genie->balloonStyle() | 1u);
-    QElapsedTimer since;
-    since.start();
-    genie->speak(text);
-    report("speak_first_audio_ms", msUntil(since, 20'000, [&] { return heard; }));
+    // The median of several: the first after the idling above, the others from rest.
     BalloonWindow& balloon = genie->stage()->balloon();
-    report("speak_first_balloon_word_ms",
-           msUntil(since, 20'000, [&] { return balloon.isVisible() && !balloon.shownLines().isEmpty(); }));
-    genie->stop();
-    runEventsFor(200);
+    std::vector<double> audio, word;
+    for (int run = 0; run < 5; ++run) {
+        heard = false;
+        QElapsedTimer since;
+        since.start();
+        genie->speak(text);
+        audio.push_back(msUntil(since, 20'000, [&] { return heard; }));
+        word.push_back(msUntil(since, 20'000, [&] { return balloon.isVisible() && !balloon.shownLines().isEmpty(); }));
+        genie->stop();
+        runEventsFor(500);
+    }
+    std::sort(audio.begin(), audio.end());
+    std::sort(word.begin(), word.end());
+    report("speak_first_audio_ms", audio[audio.size() / 2]);
+    report("speak_first_balloon_word_ms", word[word.size() / 2]);
 }

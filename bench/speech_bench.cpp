@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <mutex>
 
@@ -49,25 +50,41 @@ int engineWithVoice(const SpeechEngine& engine, const QString& id)
     return 0;
 }
 
-// A null output that notes when the first samples arrive.
+// A null output that notes when the first sound would be heard: the first sample above a
+// whisper, counted from when playing began at the first write (silence before it is waited
+// through like sound).
 class TimedOutput : public NullAudioOutput
 {
 public:
     explicit TimedOutput(qint64* firstNs, const QElapsedTimer* clock) : m_firstNs(firstNs), m_clock(clock) {}
+    bool start(int sampleRate) override
+    {
+        m_rate = sampleRate;
+        return NullAudioOutput::start(sampleRate);
+    }
     std::int64_t write(const std::int16_t* s, std::int64_t n) override
     {
         const std::int64_t taken = NullAudioOutput::write(s, n);
-        if (taken > 0 && *m_firstNs < 0)
-            *m_firstNs = m_clock->nsecsElapsed();
+        const qint64 now = m_clock->nsecsElapsed();
+        if (taken > 0 && m_startNs < 0)
+            m_startNs = now;
+        for (std::int64_t i = 0; i < taken && *m_firstNs < 0; ++i) {
+            if (std::abs(s[i]) > 300)
+                *m_firstNs = std::max(now, m_startNs + (m_before + i) * 1'000'000'000 / std::max(1, m_rate));
+        }
+        m_before += taken;
         return taken;
     }
 
 private:
     qint64* m_firstNs;
     const QElapsedTimer* m_clock;
+    int m_rate = 16000;
+    qint64 m_startNs = -1;
+    std::int64_t m_before = 0;
 };
 
-// Time from speak() to the first samples handed to the output, in ms.
+// Time from speak() to the first sound heard, in ms.
 double firstAudioMs(const std::shared_ptr<SpeechEngine>& engine, const QString& text, std::uint32_t language)
 {
     QElapsedTimer clock;
@@ -154,8 +171,9 @@ LEXORAMA_BENCH(speech)
     // Time to first audio, long against short, for the English voice the character uses
     // (flite) and for espeak-ng (German).
     {
-        const QString longText = englishText(33000);
+        // Both begin with the same words, so that only the length differs, not the first sound.
         const QString shortText = "Hello you.";
+        const QString longText = "Hello you, " + englishText(33000 - 11);
         for (const auto& [suffix, language] : {std::pair{"", 1033u}, std::pair{"_espeak", 1031u}}) {
             std::vector<double> longMs, shortMs;
             for (int run = 0; run < 5; ++run) {

@@ -3,12 +3,14 @@
 #include "app/main_form.h"
 #include "app/main_window.h"
 #include "app/secondary_windows.h"
+#include "app/shown_report.h"
 #include "app/startup.h"
 #include "character/agent_engine.h"
 #include "character/desktop_platform.h"
 #include "character/desktop_stage.h"
 #include "engine_window/engine_form.h"
 #include "help_window/help_form.h"
+#include "platform/ahead_opened_database.h"
 #include "platform/real/desktop_browser.h"
 #include "platform/real/qt_clipboard.h"
 #include "platform/real/qt_dialogs.h"
@@ -25,6 +27,7 @@
 #include <QIcon>
 #include <QStyleFactory>
 #include <cstdlib>
+#include <future>
 #include <random>
 
 namespace {
@@ -48,6 +51,8 @@ private:
 int main(int argc, char** argv)
 {
     desktop_platform::prepare();
+    // The synthesizers load their voices while the rest starts.
+    std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication app(argc, argv);
     desktop_platform::reportLimits();
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
@@ -56,6 +61,10 @@ int main(int argc, char** argv)
 
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(QIcon(QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"))));
+    // The database's key derivation runs while the window is built.
+    AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
+    database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
+                       deployment.value(QStringLiteral("DatabasePassword"), QString()));
     QtSettingsStore settings;
     QtDialogs dialogs;
     const std::optional<StartupValues> start =
@@ -73,7 +82,7 @@ int main(int argc, char** argv)
     SystemClock clock;
     // One synthesizer for the whole program: the character's voice, the recording control and
     // the speech engine window's own control, which tries voices.
-    const std::shared_ptr<SpeechEngine> speechEngine = SpeechEngine::shared();
+    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
     const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
     const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     AgentEngine agent;
@@ -84,7 +93,6 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
-    SqlcipherProverbDatabase database;
     XdgAutostart autostart;
     DesktopBrowser browser;
     FormContext context{window, state, settings, dialogs, agent, *speech, clipboard, clock, database, autostart, browser,
@@ -101,5 +109,6 @@ int main(int argc, char** argv)
     if (EngineCharacter* character = agent.engineCharacter(kCharacterId); character && character->stage())
         window.placeBeside(character->stage()->window().geometry());
     window.show();
+    reportWhenShown(window);
     return app.exec();
 }

@@ -84,6 +84,7 @@ struct Call {
     const QByteArray* text = nullptr;
     bool trimStart = false;
     bool trimEnd = false;
+    bool trimLeading = false;
     bool begun = false;
     bool stopped = false;
     // The samples handed on, [from, to) of what flite makes.
@@ -103,8 +104,9 @@ void findWindow(const cst_utterance* utterance, int rate, Call& call)
     const cst_item* first = segments ? relation_head(segments) : nullptr;
     const cst_item* last = segments ? relation_tail(segments) : nullptr;
     const auto join = std::int64_t(kJoinSeconds * rate);
-    if (call.trimStart && isPause(first))
-        call.from = std::max<std::int64_t>(0, std::int64_t(item_feat_float(first, "end") * rate) - join);
+    if ((call.trimStart || call.trimLeading) && isPause(first))
+        call.from = std::max<std::int64_t>(0, std::int64_t(item_feat_float(first, "end") * rate)
+                                                  - (call.trimLeading ? 0 : join));
     if (call.trimEnd && isPause(last) && last != first)
         call.to = std::max(call.from, std::int64_t(segmentStart(last) * rate) + join);
 }
@@ -220,7 +222,7 @@ bool FliteBackend::synthesize(const QString& voiceId, const QString& text, const
     feat_set_float(v->voice->features, "int_f0_target_stddev", params.monotone ? 0.0f : v->pitchSpread);
 
     const QByteArray bytes = fliteText(text);
-    Call call{&output, &bytes, params.trimStart, params.trimEnd};
+    Call call{&output, &bytes, params.trimStart, params.trimEnd, params.trimLeading};
     s_call = &call;
     cst_utterance* utterance = flite_synth_text(bytes.constData(), v->voice);
     s_call = nullptr;

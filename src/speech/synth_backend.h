@@ -25,6 +25,9 @@ struct SynthParams {
     // the synthesizer puts before (trimStart) or after (trimEnd) it.
     bool trimStart = false;
     bool trimEnd = false;
+    // The first words of what is said: none of that silence before them, so that sound
+    // starts at once.
+    bool trimLeading = false;
 };
 
 // Receives what a synthesizer produces, on the synthesizer's thread. Events come before

@@ -19,6 +19,8 @@ struct SynthWorker::Job {
         std::size_t segment;
         int start;
         int length;
+        // Ends inside a sentence that the next piece goes on with.
+        bool joinsNext = false;
     };
     std::vector<Piece> pieces;
     std::size_t next = 0;
@@ -30,6 +32,9 @@ struct SynthWorker::Job {
 };
 
 namespace {
+
+// How many words a text's first piece says when it is longer.
+constexpr int kLeadWords = 2;
 
 // Forwards one piece's output to the job's sink, moved to the job's text and sample count.
 class PieceOutput : public SynthOutput
@@ -245,9 +250,19 @@ void SynthWorker::prepare(Job& job)
             const auto chunks = r.bulk ? splitIntoChunks(segment.text, 2000, 3000, 6000)
                                 : first ? splitIntoChunks(segment.text)
                                         : splitIntoChunks(segment.text, 400);
-            first = false;
-            for (const TextChunk& c : chunks)
-                job.pieces.push_back({i, c.start, c.length});
+            for (const TextChunk& c : chunks) {
+                // The very first words go alone: a synthesizer prepares a whole piece before its
+                // first sound, and the rest is ready before they have been heard.
+                const int lead = first && !r.bulk ? afterFirstWords(segment.text, c.start, c.length, kLeadWords)
+                                                  : c.start + c.length;
+                if (lead < c.start + c.length) {
+                    job.pieces.push_back({i, c.start, lead - c.start, true});
+                    job.pieces.push_back({i, lead, c.start + c.length - lead});
+                } else {
+                    job.pieces.push_back({i, c.start, c.length});
+                }
+                first = false;
+            }
             break;
         }
         case SpeechSegment::Pause: {
@@ -295,8 +310,13 @@ void SynthWorker::runPiece(Job& job)
     PieceOutput output(*job.sink, job.cancelled, segment, piece.start, job.samples, job.begun, &mappedPending);
     // Where segments meet, their texts join without the synthesizer's pauses around each.
     SynthParams params = segment.params;
-    params.trimStart = piece.start == 0 && job.next > 1 && job.pieces[job.next - 2].segment != piece.segment;
-    params.trimEnd = piece.start + piece.length == segment.text.size() && job.next < job.pieces.size();
+    const Job::Piece* previous = job.next > 1 ? &job.pieces[job.next - 2] : nullptr;
+    params.trimStart = previous
+        && ((piece.start == 0 && previous->segment != piece.segment) || previous->joinsNext);
+    params.trimEnd = piece.joinsNext
+        || (piece.start + piece.length == segment.text.size() && job.next < job.pieces.size());
+    // Nothing heard yet (a pause or a sound would have counted): the words start at once.
+    params.trimLeading = job.samples == 0;
     const bool ok = m_backends[std::size_t(job.request.backend)]->synthesize(
         job.request.voiceId, segment.text.mid(piece.start, piece.length), params, output);
     if (!mappedPending)

@@ -69,3 +69,22 @@ std::vector<TextChunk> splitIntoChunks(const QString& text, int firstTarget, int
     }
     return chunks;
 }
+
+int afterFirstWords(const QString& text, int start, int length, int words)
+{
+    const int end = start + length;
+    int i = start;
+    for (int w = 0; w < words; ++w) {
+        while (i < end && text[i].isSpace())
+            ++i;
+        while (i < end && !text[i].isSpace())
+            ++i;
+    }
+    while (i < end && text[i].isSpace())
+        ++i;
+    // Only a word of its own after them is worth a piece: never split off trailing punctuation.
+    int rest = i;
+    while (rest < end && !text[rest].isLetterOrNumber())
+        ++rest;
+    return rest < end ? i : end;
+}

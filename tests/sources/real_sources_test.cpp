@@ -1,3 +1,4 @@
+#include "platform/ahead_opened_database.h"
 #include "platform/fakes/fake_proverb_database.h"
 #include "platform/real/qt_clipboard.h"
 #include "platform/real/sqlcipher_proverb_database.h"
@@ -89,6 +90,52 @@ TEST_F(SqlcipherTest, WrongKeyMissingOrDamagedFileOpensNothing)
         EXPECT_EQ(db.texts(Table::Proverbs, 3), std::nullopt);
     }
     EXPECT_TRUE(db.open(file, "key one")) << "a failed open leaves no state behind";
+}
+
+// Files written with SQLCipher's own, slower key derivation open as well; keys still matter.
+TEST_F(SqlcipherTest, FilesWithTheDefaultKeyDerivationStillOpen)
+{
+    const QString older = dir.filePath("older.mdb");
+    QString error;
+    ASSERT_TRUE(proverbs::writeDatabase(older, "key two", {{"tbl2", 1, "Alt."}}, &error, 0)) << error.toStdString();
+    EXPECT_FALSE(db.open(older, "key one"));
+    ASSERT_TRUE(db.open(older, "key two"));
+    EXPECT_EQ(db.texts(Table::Proverbs, 1), QStringList{"Alt."});
+    ASSERT_TRUE(db.open(file, "key one"));
+    EXPECT_EQ(db.texts(Table::Proverbs, 3)->size(), 3u);
+}
+
+// Opening ahead on a thread answers as opening when asked; another file or key is opened anew.
+TEST_F(SqlcipherTest, OpenedAheadAnswersAsOpenedWhenAsked)
+{
+    struct Case {
+        const char* name;
+        QString aheadKey, key;
+        QString path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"same file and key", "key one", "key one", file, true},
+        {"wrong key ahead, right one asked", "wrong", "key one", file, true},
+        {"right key ahead, wrong one asked", "key one", "wrong", file, false},
+        {"wrong key", "wrong", "wrong", file, false},
+        {"missing file", "key one", "key one", dir.filePath("missing.mdb"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AheadOpenedDatabase ahead(std::make_unique<SqlcipherProverbDatabase>());
+        ahead.openAhead(c.path, c.aheadKey);
+        EXPECT_FALSE(ahead.isOpen()) << "not before it is asked to open";
+        EXPECT_EQ(ahead.texts(Table::Proverbs, 3), std::nullopt);
+        EXPECT_EQ(ahead.open(c.path, c.key), c.opens);
+        EXPECT_EQ(ahead.isOpen(), c.opens);
+        EXPECT_EQ(ahead.texts(Table::Proverbs, 3).has_value(), c.opens);
+        ahead.close();
+        EXPECT_FALSE(ahead.isOpen());
+    }
+    // Dropped while still opening: waits, no crash.
+    AheadOpenedDatabase dropped(std::make_unique<SqlcipherProverbDatabase>());
+    dropped.openAhead(file, "key one");
 }
 
 TEST_F(SqlcipherTest, FileIsEncrypted)

@@ -90,6 +90,55 @@ TEST(SynthWorker, FliteVoicesSpeakWithWordsAndSegments)
     EXPECT_GT(sink->phonemes, 10);
 }
 
+// Index of the first sample above a whisper, or -1.
+static std::int64_t firstSound(const std::vector<std::int16_t>& pcm)
+{
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        if (std::abs(pcm[i]) > 300)
+            return std::int64_t(i);
+    return -1;
+}
+
+TEST(SynthWorker, SoundStartsAtTheFirstWordAndPausesInTheTextStay)
+{
+    const auto engine = SpeechEngine::shared();
+    const EngineVoice* slt = engine->catalog().engine(1);
+    ASSERT_EQ(slt->voice.id, "slt");
+    // A long first sentence: its first words go alone and join the rest without a gap.
+    const QString text = "The quick brown fox jumps over the lazy dog, and then it sleeps.";
+    const auto plain = run(engine->worker(), {slt->backend, slt->voice.id, {}, 1.0, text});
+    ASSERT_TRUE(plain->complete);
+    const int rate = plain->sampleRate;
+    const std::int64_t start = firstSound(plain->pcm);
+    ASSERT_GE(start, 0);
+    EXPECT_LT(start, rate * 30 / 1000);
+    ASSERT_GE(plain->words.size(), 3u);
+    EXPECT_EQ(text.mid(plain->words[2].position, plain->words[2].length), "brown");
+    // Words stay in step with the trimmed sound: each is said after the one before.
+    EXPECT_LE(plain->words[0].sample, start + rate / 20);
+    for (std::size_t i = 1; i < plain->words.size(); ++i)
+        EXPECT_GT(plain->words[i].sample, plain->words[i - 1].sample);
+    std::int64_t quiet = 0, longest = 0;
+    for (std::size_t i = std::size_t(start); i < plain->pcm.size() && i < std::size_t(plain->words.back().sample); ++i) {
+        quiet = std::abs(plain->pcm[i]) > 300 ? 0 : quiet + 1;
+        longest = std::max(longest, quiet);
+    }
+    EXPECT_LT(longest, rate / 4) << "a gap inside the sentence";
+
+    // A pause the text asks for before its first words is kept.
+    SpeechRequest paused{slt->backend, slt->voice.id, {}, 1.0, {}};
+    SpeechSegment pause;
+    pause.kind = SpeechSegment::Pause;
+    pause.pauseMs = 300;
+    SpeechSegment say;
+    say.text = "Hello there.";
+    say.shownLength = int(say.text.size());
+    paused.segments = {pause, say};
+    const auto afterPause = run(engine->worker(), paused);
+    ASSERT_TRUE(afterPause->complete);
+    EXPECT_GE(firstSound(afterPause->pcm), rate * 300 / 1000);
+}
+
 TEST(SynthWorker, CancelStopsALongTextAndEndsItIncomplete)
 {
     const auto engine = SpeechEngine::shared();

@@ -61,3 +61,28 @@ TEST(TextChunks, TextsWithoutSentenceEndsAreCutAtBlanksAndNeverInsideACharacter)
             EXPECT_LE(chunks.front().length, 2 * 80 + 1);
     }
 }
+
+TEST(TextChunks, FirstWordsEndAfterTheirBlanksOrCoverAShortPiece)
+{
+    struct Case {
+        QString text;
+        int words;
+        QString lead;  // what the first piece says
+    };
+    const Case cases[] = {
+        {"The quick brown fox.", 2, "The quick "},
+        {"  Two  blanks   before.", 1, "  Two  "},
+        {"Hello you.", 2, "Hello you."},       // no more words than wanted
+        {"Hello you .", 2, "Hello you ."},     // punctuation is no word of its own
+        {"Hello you ... ", 2, "Hello you ... "},
+        {"", 2, ""},
+        {"Ein Wort", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const int end = afterFirstWords(c.text, 0, int(c.text.size()), c.words);
+        EXPECT_EQ(c.text.left(end), c.lead);
+    }
+    // Inside a longer text only the piece counts.
+    EXPECT_EQ(afterFirstWords("One two. Three four five.", 9, 16, 2), 20);
+}
