@@ -92,19 +92,6 @@ TEST_F(SqlcipherTest, WrongKeyMissingOrDamagedFileOpensNothing)
     EXPECT_TRUE(db.open(file, "key one")) << "a failed open leaves no state behind";
 }
 
-// Files written with SQLCipher's own, slower key derivation open as well; keys still matter.
-TEST_F(SqlcipherTest, FilesWithTheDefaultKeyDerivationStillOpen)
-{
-    const QString older = dir.filePath("older.mdb");
-    QString error;
-    ASSERT_TRUE(proverbs::writeDatabase(older, "key two", {{"tbl2", 1, "Alt."}}, &error, 0)) << error.toStdString();
-    EXPECT_FALSE(db.open(older, "key one"));
-    ASSERT_TRUE(db.open(older, "key two"));
-    EXPECT_EQ(db.texts(Table::Proverbs, 1), QStringList{"Alt."});
-    ASSERT_TRUE(db.open(file, "key one"));
-    EXPECT_EQ(db.texts(Table::Proverbs, 3)->size(), 3u);
-}
-
 // Opening ahead on a thread answers as opening when asked; another file or key is opened anew.
 TEST_F(SqlcipherTest, OpenedAheadAnswersAsOpenedWhenAsked)
 {

@@ -74,7 +74,7 @@ std::optional<std::vector<proverbs::Entry>> proverbs::parseSource(const QByteArr
 }
 
 bool proverbs::writeDatabase(const QString& path, const QByteArray& key, const std::vector<Entry>& entries,
-                             QString* error, int kdfIterations)
+                             QString* error)
 {
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
@@ -87,11 +87,7 @@ bool proverbs::writeDatabase(const QString& path, const QByteArray& key, const s
             return fail(error, QStringLiteral("cannot create %1: %2").arg(partial, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory")));
         if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK)
             return fail(error, QStringLiteral("cannot set the key"));
-        // The password lies in plain text beside the file, so a slow key derivation protects
-        // nothing and only delays every start; the program opens with the same count.
-        const QByteArray iterations = "PRAGMA kdf_iter = " + QByteArray::number(kdfIterations);
-        if ((kdfIterations > 0 && !exec(db.get(), iterations.constData(), error))
-            || !exec(db.get(), "CREATE TABLE tbl (tekst TEXT, jezik INTEGER)", error)
+        if (!exec(db.get(), "CREATE TABLE tbl (tekst TEXT, jezik INTEGER)", error)
             || !exec(db.get(), "CREATE TABLE tbl2 (tekst TEXT, jezik INTEGER)", error)
             || !exec(db.get(), "BEGIN", error))
             return false;

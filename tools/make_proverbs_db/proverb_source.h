@@ -23,8 +23,6 @@ std::optional<std::vector<Entry>> parseSource(const QByteArray& utf8, QString* e
 
 // Writes a new encrypted database (tables tbl and tbl2, columns tekst and jezik), the
 // entries in the order given. The file appears only when complete.
-// kdfIterations: of the key derivation, as the program opens with; 0 is SQLCipher's default.
-bool writeDatabase(const QString& path, const QByteArray& key, const std::vector<Entry>& entries, QString* error,
-                   int kdfIterations = 4000);
+bool writeDatabase(const QString& path, const QByteArray& key, const std::vector<Entry>& entries, QString* error);
 
 } // namespace proverbs

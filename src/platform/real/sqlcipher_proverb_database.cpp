@@ -49,48 +49,34 @@ void SqlcipherProverbDatabase::Closer::operator()(sqlite3* db) const noexcept
 SqlcipherProverbDatabase::SqlcipherProverbDatabase() = default;
 SqlcipherProverbDatabase::~SqlcipherProverbDatabase() = default;
 
-namespace {
-
-// The key derivation's iterations the build writes with (make_proverbs_db): the password lies
-// beside the file, and SQLCipher's default count costs a noticeable part of a start. 0: the
-// default, for files made before.
-constexpr int kKdfIterations[] = {4000, 0};
-
-} // namespace
-
 bool SqlcipherProverbDatabase::open(const QString& path, const QString& password)
 {
     close();
     const QByteArray file = QFile::encodeName(path);
-    for (const int iterations : kKdfIterations) {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        std::unique_ptr<sqlite3, Closer> db(raw);
-        if (rc != SQLITE_OK) {
-            qCWarning(lcDatabase) << "cannot open" << path << ":" << (raw ? sqlite3_errmsg(raw) : "out of memory") << rc;
-            return false;
-        }
-        const QByteArray key = password.toUtf8();
-        if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
-            qCWarning(lcDatabase) << "cannot set the key:" << sqlite3_errmsg(db.get());
-            return false;
-        }
-        // cipher_version answers only when SQLCipher is the engine bound; a wrong key (or a
-        // file that is no database of ours) shows only at the first read.
-        if (!yieldsValue(db.get(), "PRAGMA cipher_version")) {
-            qCWarning(lcDatabase) << "the SQLite engine bound is not SQLCipher";
-            return false;
-        }
-        if (iterations > 0 && sqlite3_exec(db.get(), QByteArray("PRAGMA kdf_iter = " + QByteArray::number(iterations)).constData(),
-                                           nullptr, nullptr, nullptr) != SQLITE_OK)
-            continue;
-        if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            continue;
-        m_db = std::move(db);
-        return true;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK) {
+        qCWarning(lcDatabase) << "cannot open" << path << ":" << (raw ? sqlite3_errmsg(raw) : "out of memory") << rc;
+        return false;
     }
-    qCWarning(lcDatabase) << path << ": wrong password or not our database";
-    return false;
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
+        qCWarning(lcDatabase) << "cannot set the key:" << sqlite3_errmsg(db.get());
+        return false;
+    }
+    // cipher_version answers only when SQLCipher is the engine bound; a wrong key (or a
+    // file that is no database of ours) shows only at the first read.
+    if (!yieldsValue(db.get(), "PRAGMA cipher_version")) {
+        qCWarning(lcDatabase) << "the SQLite engine bound is not SQLCipher";
+        return false;
+    }
+    if (!yieldsValue(db.get(), "SELECT count(*) FROM sqlite_master")) {
+        qCWarning(lcDatabase) << path << ": wrong password or not our database";
+        return false;
+    }
+    m_db = std::move(db);
+    return true;
 }
 
 void SqlcipherProverbDatabase::close()
