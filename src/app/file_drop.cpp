@@ -37,14 +37,24 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (localFiles(drag->mimeData()).isEmpty())
+        QStringList paths = localFiles(drag->mimeData());
+        if (paths.isEmpty())
             break;
+        m_dragged = std::move(paths);
         drag->acceptProposedAction();
         return true;
     }
+    case QEvent::DragLeave:
+        m_dragged.clear();
+        break;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = localFiles(drop->mimeData());
+        QStringList paths = localFiles(drop->mimeData());
+        // On X11 the data can fail to come at the drop although it came during the drag
+        // (a source's stale time stamp): the drag's files are known by then.
+        if (paths.isEmpty() && drop->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+            paths = std::exchange(m_dragged, {});
+        m_dragged.clear();
         if (paths.isEmpty())
             break;
         drop->acceptProposedAction();

@@ -25,4 +25,6 @@ protected:
 
 private:
     Handler m_handler;
+    // The files of the drag now over the window.
+    QStringList m_dragged;
 };
