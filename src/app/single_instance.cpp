@@ -98,9 +98,8 @@ bool SingleInstance::handOver(const QStringList& paths)
         qCWarning(lcInstance) << "the running program did not take the start:" << socket.errorString();
         return false;
     }
+    // Written is enough: the running program reads it after this one has ended.
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectMs);
     return true;
 }
 
