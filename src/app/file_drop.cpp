@@ -7,6 +7,10 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace {
+const QString kUriList = QStringLiteral("text/uri-list");
+} // namespace
+
 FileDrop::FileDrop(QWidget* window, QAbstractScrollArea* textBox, Handler handler)
     : QObject(window)
     , m_handler(std::move(handler))
@@ -18,12 +22,10 @@ FileDrop::FileDrop(QWidget* window, QAbstractScrollArea* textBox, Handler handle
         textBox->viewport()->installEventFilter(this);
 }
 
-QStringList FileDrop::localFiles(const QMimeData* data)
+QStringList FileDrop::localFiles(const QList<QUrl>& urls)
 {
     QStringList paths;
-    if (!data || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
+    for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             return {};
         paths.append(url.toLocalFile());
@@ -35,26 +37,36 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
+        m_state = Drag::Unknown;
+        m_dragged.clear();
+        [[fallthrough]];
     case QEvent::DragMove: {
+        // The files are fetched once per drag: on X11 each fetch is a round trip to the
+        // dragging program. A fetch can come back empty (a source's time stamp older than
+        // its selection): then the next move asks again.
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        QStringList paths = localFiles(drag->mimeData());
-        if (paths.isEmpty())
+        if (m_state == Drag::Unknown) {
+            const QMimeData* data = drag->mimeData();
+            const QList<QUrl> urls = data && data->hasFormat(kUriList) ? data->urls() : QList<QUrl>();
+            if (!urls.isEmpty() || !data || !data->hasFormat(kUriList)) {
+                m_dragged = localFiles(urls);
+                m_state = m_dragged.isEmpty() ? Drag::Other : Drag::Files;
+            }
+        }
+        if (m_state != Drag::Files)
             break;
-        m_dragged = std::move(paths);
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::DragLeave:
+        m_state = Drag::Unknown;
         m_dragged.clear();
         break;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        QStringList paths = localFiles(drop->mimeData());
-        // On X11 the data can fail to come at the drop although it came during the drag
-        // (a source's stale time stamp): the drag's files are known by then.
-        if (paths.isEmpty() && drop->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
-            paths = std::exchange(m_dragged, {});
-        m_dragged.clear();
+        const QStringList paths = m_state == Drag::Files ? std::exchange(m_dragged, {})
+                                                              : localFiles(drop->mimeData()->urls());
+        m_state = Drag::Unknown;
         if (paths.isEmpty())
             break;
         drop->acceptProposedAction();

@@ -64,15 +64,38 @@ try:
         message_then_ok('The file cannot be read:')
         assert lines() == ['second', 'start'], text(box)
 
-    def drag(paths, target):
+    def top_level(window):
+        """The window's ancestor just below the root: the window manager's frame around it."""
+        while True:
+            tree = subprocess.run(['xwininfo', '-tree', '-id', str(window)], capture_output=True, text=True).stdout
+            ids = {line.split(':')[0].strip(): int(line.split(':')[1].split()[0], 16)
+                   for line in tree.splitlines() if line.strip().startswith(('Root window id', 'Parent window id'))}
+            if ids['Parent window id'] == ids['Root window id']:
+                return int(window)
+            window = ids['Parent window id']
+
+    def uncovered(targets):
+        """A point of one of the targets that no other window (the character, its balloon) covers."""
+        ours = {top_level(w) for w in subprocess.run(['xdotool', 'search', '--all', '--pid', str(proc.pid), '--name',
+                                                      'Lexorama: '], capture_output=True, text=True).stdout.split()}
+        for target in targets:
+            x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            for px, py in ((x + w // 2, y + h // 2), (x + w // 4, y + h // 4), (x + 3 * w // 4, y + 3 * h // 4)):
+                out = subprocess.run(['xdotool', 'mousemove', str(px), str(py), 'sleep', '0.05', 'getmouselocation', '--shell'],
+                                     capture_output=True, text=True).stdout
+                if int(dict(line.split('=', 1) for line in out.split() if '=' in line).get('WINDOW', 0)) in ours:
+                    return px, py
+        return None
+
+    def drag(paths, targets):
         src = subprocess.Popen([drop_source] + paths, stdout=subprocess.PIPE, env=env)
         processes.append(src)
         assert src.stdout.readline().strip() == b'ready'
         time.sleep(0.3)
-        x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # A message box just closed may still be on the screen for a moment.
+        tx, ty = wait_for(lambda: uncovered(targets), 5, f'{[t.name for t in targets]} not covered')
         # Small steps, then a pause and a wiggle over the target: the drag sees each move.
         xdo = ['xdotool', 'mousemove', '--sync', '20', '20', 'mousedown', '1', 'sleep', '0.5']
-        tx, ty = x + w // 2, y + h // 2
         for i in range(1, 11):
             xdo += ['mousemove', str(20 + (tx - 20) * i // 10), str(20 + (ty - 20) * i // 10), 'sleep', '0.05']
         for dx in (5, -5, 0):
@@ -82,17 +105,27 @@ try:
         src.terminate()
         src.wait(5)
 
+    def drop_until(paths, targets, done, what):
+        """Drags until done(): a drag made of synthetic pointer events now and then loses its drop
+        on the way between the two programs (seen about once in five runs), as a hand rarely does."""
+        for _ in range(3):
+            drag(paths, targets)
+            try:
+                return wait_for(done, 5, what)
+            except TimeoutError:
+                pass
+        raise TimeoutError(f'{what}: three drops in vain')
+
     def dropped_file_opens():
-        drag([dropped], box)
-        wait_for(lambda: lines() == ['drop'], 10, f'the dropped file in the text box, not {text(box)!r}')
+        drop_until([dropped], [box], lambda: lines() == ['drop'], 'the dropped file in the text box')
 
     def bad_drops_keep_the_box():
         # Dropped on the window, beside the text box.
-        read_button = button(win, '&Read!')
+        beside = [a for a in find_all(win, 'push button') if has(a, pyatspi.STATE_SHOWING)]
         for paths, lead in (([binary], 'The file does not contain text:'),
                             ([first, second], 'Only one file can be opened at a time, not 2.'),
                             ([folder], 'Only ordinary files can be opened:')):
-            drag(paths, read_button)
+            drop_until(paths, beside, lambda: find_all(app, 'alert'), 'a message')
             message_then_ok(lead)
             assert lines() == ['drop'], (paths, text(box))
 
