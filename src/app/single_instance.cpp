@@ -88,6 +88,12 @@ bool SingleInstance::claim(const QStringList& paths)
 
 bool SingleInstance::handOver(const QStringList& paths)
 {
+    // Only a program of this user may take the start (the temporary folder is shared).
+    const QFileInfo existing(m_path);
+    if (existing.exists() && existing.ownerId() != getuid()) {
+        qCWarning(lcInstance) << "the socket belongs to another user:" << m_path;
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(kConnectMs))

@@ -3,6 +3,7 @@ start (which shows no second window), files dragged from another program onto th
 usage: with-gui-audio.sh /usr/bin/python3 test_outside.py PATH/TO/lexorama
 LEXORAMA_DROP_SOURCE: the drop_source helper (drags files as a file manager does)."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -81,8 +82,8 @@ try:
         for target in targets:
             x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             for px, py in ((x + w // 2, y + h // 2), (x + w // 4, y + h // 4), (x + 3 * w // 4, y + 3 * h // 4)):
-                out = subprocess.run(['xdotool', 'mousemove', str(px), str(py), 'sleep', '0.05', 'getmouselocation', '--shell'],
-                                     capture_output=True, text=True).stdout
+                out = subprocess.run(['xdotool', 'mousemove', str(px), str(py), 'sleep', '0.05',
+                                      'getmouselocation', '--shell'], capture_output=True, text=True).stdout
                 if int(dict(line.split('=', 1) for line in out.split() if '=' in line).get('WINDOW', 0)) in ours:
                     return px, py
         return None
@@ -101,7 +102,7 @@ try:
         for dx in (5, -5, 0):
             xdo += ['mousemove', str(tx + dx), str(ty), 'sleep', '0.3']
         subprocess.run(xdo + ['mouseup', '1'], check=True)
-        src.stdout.readline()
+        time.sleep(0.3)
         src.terminate()
         src.wait(5)
 
@@ -141,4 +142,5 @@ finally:
             p.kill()
     proc.terminate()
     proc.wait(10)
+    shutil.rmtree(folder, ignore_errors=True)
 sys.exit(summary())
