@@ -20,13 +20,13 @@
 #include "platform/speech_control.h"
 #include "speech/speech_engine.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QPlainTextEdit>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
-#include <QStyleFactory>
 #include <cstdlib>
 #include <random>
 
