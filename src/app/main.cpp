@@ -1,9 +1,11 @@
 #include "app/deployment_config.h"
+#include "app/file_drop.h"
 #include "app/form_context.h"
 #include "app/main_form.h"
 #include "app/main_window.h"
 #include "app/secondary_windows.h"
 #include "app/shown_report.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "character/agent_engine.h"
 #include "character/desktop_platform.h"
@@ -22,10 +24,13 @@
 #include "platform/speech_control.h"
 #include "speech/speech_engine.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <future>
 #include <random>
@@ -46,6 +51,31 @@ private:
     HelpWindowHost& m_help;
 };
 
+// The file named on the command line (Qt's own options are already taken out), as an
+// absolute path: a running program with another working folder may open it.
+QStringList filesFromCommandLine(int argc, char** argv)
+{
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QStringLiteral("--") && paths.isEmpty())
+            continue;
+        // Menus of some desktops hand over a file:// address.
+        const QString path = arg.startsWith(QStringLiteral("file:")) ? QUrl(arg).toLocalFile() : arg;
+        paths.append(path.isEmpty() ? arg : QDir::current().absoluteFilePath(path));
+    }
+    return paths;
+}
+
+void comeToFront(MainWindow& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.QWidget::windowState() & ~Qt::WindowMinimized);
+    // A window manager may refuse the activation: then the window at least asks for attention.
+    window.bringToFront();
+    QApplication::alert(&window);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,6 +87,11 @@ int main(int argc, char** argv)
     desktop_platform::reportLimits();
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
     QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
+    // Before anything is shown: a second start only hands its file to the running program.
+    const QStringList files = filesFromCommandLine(argc, argv);
+    SingleInstance instance(SingleInstance::socketPath());
+    if (!instance.claim(files))
+        return 0;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
@@ -110,5 +145,13 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
+    const auto openFiles = [&form](const QStringList& paths) { form.textFiles().openFromOutside(paths); };
+    FileDrop drop(&window, qobject_cast<QAbstractScrollArea*>(window.widget(Control::SpeakText)), openFiles);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&] { openFiles(files); });
+    instance.setHandler([&](const QStringList& paths) {
+        comeToFront(window);
+        openFiles(paths);
+    });
     return app.exec();
 }

@@ -44,6 +44,8 @@ public:
     // The language switch reloads the proverb sets of the new language.
     ProverbSets& proverbs() { return m_proverbs; }
     ClipboardReading& clipboardReading() { return m_clipboard; }
+    // Files dropped on the window or named at the start open through the Text menu's Open.
+    TextFiles& textFiles() { return m_textFiles; }
 
 private:
     void restoreCheckBox(Control box, const QString& key);

@@ -40,6 +40,19 @@ const Texts kCannotRecord = {
     "Impossibile salvare la registrazione:\n%1\n\n%2",
 };
 
+const Texts kNotText = {
+    "Die Datei enthält keinen Text:\n%1",
+    "El archivo no contiene texto:\n%1",
+    "The file does not contain text:\n%1",
+    "Il file non contiene testo:\n%1",
+};
+const Texts kOneFileOnly = {
+    "Es kann nur eine Datei auf einmal geöffnet werden, nicht %1.",
+    "Solo se puede abrir un archivo a la vez, no %1.",
+    "Only one file can be opened at a time, not %1.",
+    "Si può aprire un solo file alla volta, non %1.",
+};
+
 const Texts& texts(FileMessage message)
 {
     switch (message) {
@@ -51,6 +64,10 @@ const Texts& texts(FileMessage message)
         return kTooLarge;
     case FileMessage::CannotSave:
         return kCannotSave;
+    case FileMessage::NotText:
+        return kNotText;
+    case FileMessage::OneFileOnly:
+        return kOneFileOnly;
     case FileMessage::CannotRecord:
         break;
     }

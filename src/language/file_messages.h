@@ -13,6 +13,8 @@ enum class FileMessage {
     TooLarge,     // %1 the file, %2 the limit in MB
     CannotSave,   // %1 the file, %2 the system's reason
     CannotRecord, // %1 the file, %2 the reason
+    NotText,      // %1 the file: binary content
+    OneFileOnly,  // %1 how many files were given
 };
 
 // The message in the language of a language index (1 German, 2 Spanish, 3 English,

@@ -89,6 +89,12 @@ sources::DecodedText sources::decodeTextFileFormat(const QByteArray& bytes)
     return {fromWindows1252(bytes), {TextEncoding::Windows1252, false}};
 }
 
+bool sources::isBinary(const QByteArray& bytes, TextFormat decodedAs)
+{
+    const bool utf16 = decodedAs.encoding == TextEncoding::Utf16LE || decodedAs.encoding == TextEncoding::Utf16BE;
+    return !utf16 && bytes.contains('\0');
+}
+
 QString sources::textFromFileText(QStringView fileText)
 {
     QString text;
@@ -164,9 +170,11 @@ TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
 void TextFiles::tell(language::FileMessage message, const QString& path, const QString& reason)
 {
     QString text = language::fileMessage(message, m_ctx.state.languageIndex);
-    if (message == language::FileMessage::TooLarge)
+    if (message == language::FileMessage::OneFileOnly)
+        text = text.arg(path);
+    else if (message == language::FileMessage::TooLarge)
         text = text.arg(QDir::toNativeSeparators(path), QString::number(sources::kMaxTextFileBytes / (1024 * 1024)));
-    else if (message == language::FileMessage::NotAFile)
+    else if (message == language::FileMessage::NotAFile || message == language::FileMessage::NotText)
         text = text.arg(QDir::toNativeSeparators(path));
     else
         text = text.arg(QDir::toNativeSeparators(path), reason);
@@ -179,26 +187,48 @@ void TextFiles::open()
         {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
-    m_fileName = chosen.path;
-    const platform::FileRead read = platform::readRegularFile(chosen.path, sources::kMaxTextFileBytes);
+    openPath(chosen.path);
+}
+
+void TextFiles::openFromOutside(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (paths.size() > 1) {
+        qCInfo(lcTextFiles) << "refused" << paths.size() << "files at once";
+        tell(language::FileMessage::OneFileOnly, QString::number(paths.size()));
+        return;
+    }
+    openPath(paths.front());
+}
+
+void TextFiles::openPath(const QString& path)
+{
+    m_fileName = path;
+    const platform::FileRead read = platform::readRegularFile(path, sources::kMaxTextFileBytes);
     switch (read.status) {
     case platform::FileRead::Status::Ok:
         break;
     case platform::FileRead::Status::NotAFile:
-        qCInfo(lcTextFiles) << "not an ordinary file:" << chosen.path;
-        tell(language::FileMessage::NotAFile, chosen.path);
+        qCInfo(lcTextFiles) << "not an ordinary file:" << path;
+        tell(language::FileMessage::NotAFile, path);
         return;
     case platform::FileRead::Status::TooLarge:
-        qCInfo(lcTextFiles) << "too large:" << chosen.path;
-        tell(language::FileMessage::TooLarge, chosen.path);
+        qCInfo(lcTextFiles) << "too large:" << path;
+        tell(language::FileMessage::TooLarge, path);
         return;
     case platform::FileRead::Status::Missing:
     case platform::FileRead::Status::Failed:
-        qCInfo(lcTextFiles) << "cannot read" << chosen.path << read.error;
-        tell(language::FileMessage::CannotRead, chosen.path, read.error);
+        qCInfo(lcTextFiles) << "cannot read" << path << read.error;
+        tell(language::FileMessage::CannotRead, path, read.error);
         return;
     }
     sources::DecodedText decoded = sources::decodeTextFileFormat(read.bytes);
+    if (sources::isBinary(read.bytes, decoded.format)) {
+        qCInfo(lcTextFiles) << "not text:" << path;
+        tell(language::FileMessage::NotText, path);
+        return;
+    }
     sources::replaceSpeakText(m_ctx, m_reading, sources::textFromFileText(decoded.text));
     // The box may hold the text differently (its line breaks): compare with what it holds.
     const QString boxText = m_ctx.view.text();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include "language/file_messages.h"
 
@@ -38,6 +39,9 @@ inline QString decodeTextFile(const QByteArray& bytes)
     return decodeTextFileFormat(bytes).text;
 }
 
+// Bytes no text file has: a zero byte outside UTF-16 (a program, a picture, an archive).
+bool isBinary(const QByteArray& bytes, TextFormat decodedAs);
+
 // The text box's text for a file's text: every line followed by CR LF, the last one too.
 // A line ends at CR LF or at a lone CR; a lone LF stays inside its line. Linear time.
 QString textFromFileText(QStringView fileText);
@@ -63,6 +67,9 @@ public:
     // Cancel does nothing. The file is read first: the box takes its text only when the
     // whole file could be read, and otherwise keeps its own while the user is told why.
     void open();
+    // A file from outside the menu (dropped on the window, named at the start or handed on
+    // by a second start) opens as one chosen in Open's dialog. Several files are refused.
+    void openFromOutside(const QStringList& paths);
     // Asks before replacing an existing file. The file is replaced as a whole or not at
     // all: a failed write leaves an existing file as it was, and the user is told.
     // A text left as it was opened is written back byte for byte; an edited one in the
@@ -70,6 +77,7 @@ public:
     void save();
 
 private:
+    void openPath(const QString& path);
     void tell(language::FileMessage message, const QString& path, const QString& reason = {});
 
     struct Opened {

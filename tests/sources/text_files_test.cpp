@@ -136,11 +136,60 @@ TEST_F(TextFilesTest, CancelAndUnreadableFilesKeepTheBoxAndTellWhy)
     }
 }
 
+// A file dropped on the window or named at the start opens as Open does; several at once,
+// or bytes no text file has, leave the box as it was and tell why.
+TEST_F(TextFilesTest, FilesFromOutsideOpenAsOpenDoes)
+{
+    write(path("utf16.txt"), QByteArray("a\0\r\0\n\0b\0", 8));
+    write(path("program.bin"), QByteArray("\x7f" "ELF\2\1\1\0\0\0\0", 12));
+    write(path("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    write(path("plain.txt"), "eins\r\nzwei");
+    using language::FileMessage;
+    struct Case {
+        const char* name;
+        QStringList paths;
+        QString box;                          // after the open
+        std::optional<FileMessage> message;   // what the user is told
+    };
+    const Case cases[] = {
+        {"nothing", {}, "keep me", std::nullopt},
+        {"UTF-16 has zero bytes and is text", {path("utf16.txt")}, "a\r\nb\r\n", std::nullopt},
+        {"a program", {path("program.bin")}, "keep me", FileMessage::NotText},
+        {"a picture", {path("picture.png")}, "keep me", FileMessage::NotText},
+        {"two files", {path("plain.txt"), path("utf16.txt")}, "keep me", FileMessage::OneFileOnly},
+        {"a folder", {dir.path()}, "keep me", FileMessage::NotAFile},
+        {"missing", {path("gone.txt")}, "keep me", FileMessage::CannotRead},
+        {"one text file", {path("plain.txt")}, "eins\r\nzwei\r\n", std::nullopt},
+    };
+    state.languageIndex = 3;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        view.setText("keep me");
+        dialogs.messages.clear();
+        files.openFromOutside(k.paths);
+        EXPECT_EQ(view.text(), k.box);
+        if (!k.message) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString lead = language::fileMessage(*k.message, 3).section('%', 0, 0);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(lead)) << dialogs.messages[0].toStdString();
+    }
+    dialogs.messages.clear();
+    files.openFromOutside({path("utf16.txt"), path("plain.txt"), path("program.bin")});
+    EXPECT_EQ(dialogs.messages, QStringList{"Only one file can be opened at a time, not 3."});
+    EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog for a file from outside";
+    files.save(); // cancelled: offers the file opened last
+    EXPECT_EQ(dialogs.fileRequests.at(0).fileName, path("plain.txt"));
+}
+
 TEST(FileMessages, EachLanguageHasItsOwnAndUnknownCodesKeepGerman)
 {
     using language::FileMessage;
     for (FileMessage m : {FileMessage::CannotRead, FileMessage::NotAFile, FileMessage::TooLarge,
-                          FileMessage::CannotSave, FileMessage::CannotRecord}) {
+                          FileMessage::CannotSave, FileMessage::CannotRecord, FileMessage::NotText,
+                          FileMessage::OneFileOnly}) {
         QStringList texts;
         for (std::uint8_t index = 1; index <= 4; ++index) {
             texts.append(language::fileMessage(m, index));
