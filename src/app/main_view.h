@@ -60,6 +60,11 @@ enum class Control {
     No,
     HelpMenu,
     FileExit,
+    // the reading menu, between Extras and Info
+    MnuReading,
+    MnuPause,
+    MnuNextSentence,
+    MnuPreviousSentence,
 };
 
 // The main window as the logic sees it. Setting a value here never runs a handler: the

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -124,6 +125,16 @@ void MainWindow::buildMenus()
     addAction(Control::MnuAuto, autoStart->menuAction());
     addAction(Control::Yes, autoStart->addAction(QStringLiteral("Aktivieren")));
     addAction(Control::No, autoStart->addAction(QStringLiteral("Deaktivieren")));
+
+    // Shortcuts work wherever the focus is in the window, the text box included.
+    QMenu* reading = bar->addMenu(QStringLiteral("&Vorlesen"));
+    addAction(Control::MnuReading, reading->menuAction());
+    addAction(Control::MnuPause, reading->addAction(QStringLiteral("&Pause / Weiter")))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Space), QKeySequence(Qt::Key_Pause)});
+    addAction(Control::MnuNextSentence, reading->addAction(QStringLiteral("&Nächster Satz")))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    addAction(Control::MnuPreviousSentence, reading->addAction(QStringLiteral("&Vorheriger Satz")))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 
     addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")));
     addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")));
