@@ -200,6 +200,9 @@ void MainForm::onClicked(Control c)
     case Control::MnuZvuk:
         m_waveFiles.record();
         break;
+    case Control::MnuRecCancel:
+        m_waveFiles.cancelRecording();
+        break;
     case Control::Klang:
         m_waveFiles.play();
 

@@ -65,6 +65,8 @@ enum class Control {
     MnuPause,
     MnuNextSentence,
     MnuPreviousSentence,
+    // in Extras, after MnuZvuk
+    MnuRecCancel,
 };
 
 // The main window as the logic sees it. Setting a value here never runs a handler: the

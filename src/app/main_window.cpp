@@ -116,6 +116,7 @@ void MainWindow::buildMenus()
     addAction(Control::MnuExt, extras->menuAction());
     addAction(Control::Fileopen, extras->addAction(QStringLiteral("&Andere Figur suchen...")));
     addAction(Control::MnuZvuk, extras->addAction(QStringLiteral("Aufnehmen")));
+    addAction(Control::MnuRecCancel, extras->addAction(QStringLiteral("Aufnahme abbre&chen")));
     addAction(Control::MnuSpch, extras->addAction(QStringLiteral("Speech engine")));
     QMenu* immer = extras->addMenu(QStringLiteral("Spricht immer"));
     addAction(Control::MnuImmer, immer->menuAction());

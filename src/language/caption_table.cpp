@@ -51,6 +51,7 @@ const CaptionRow kReadingMenuRows[] = {
     {Control::MnuPause, {"&Pause / Resume", "&Pause / Weiter", "&Pausa / Continuar", "&Pausa / Riprendi"}},
     {Control::MnuNextSentence, {"&Next sentence", "&Nächster Satz", "Frase &siguiente", "Frase &successiva"}},
     {Control::MnuPreviousSentence, {"Pre&vious sentence", "&Vorheriger Satz", "Frase &anterior", "Frase p&recedente"}},
+    {Control::MnuRecCancel, {"Cancel &recording", "Aufnahme abbre&chen", "Cancelar &grabación", "Annulla registra&zione"}},
 };
 
 const ColumnStrings kColumns[] = {

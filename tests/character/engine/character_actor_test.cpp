@@ -418,6 +418,7 @@ TEST(CharacterActor, PauseHoldsSpeechWithoutItsSilenceEndingItAndResumeGoesOn)
 
     // Stop while held ends the pause with the speech.
     rig.actor.enqueue(CharacterRequest::speak("vier", {}));
+    rig.clock.advance(1000);  // after the Wave
     ASSERT_TRUE(rig.actor.pause());
     rig.actor.stop();
     EXPECT_FALSE(rig.actor.isPaused());
