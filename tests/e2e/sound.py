@@ -18,7 +18,11 @@ class SinkRecorder:
         self.out = open(self.path, 'wb')
         self.proc = subprocess.Popen(['parec', '-d', 'ci_sink.monitor', '--format=s16le', '--rate=22050',
                                       '--channels=1'], stdout=self.out, stderr=subprocess.DEVNULL)
-        self.t0 = time.monotonic()
+        # The capture starts a moment later than parec: time counts from its first sample.
+        deadline = time.monotonic() + 5
+        while os.path.getsize(self.path) == 0 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.t0 = time.monotonic() - os.path.getsize(self.path) / 2 / 22050
         return self
 
     def now(self):
