@@ -60,6 +60,9 @@ void ReadingCommands::read()
             m_readText = text;
             m_readFrom = 0;
             m_readSpoken = buildSpeechText(text);
+            // A held reading would keep the new one waiting behind it for good.
+            if (c->isPaused())
+                c->stop();
             c->speak(m_readSpoken);
         }
     }

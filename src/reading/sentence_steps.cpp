@@ -80,6 +80,10 @@ std::vector<int> sentenceStarts(const QString& shown)
 
 std::optional<int> sentenceStep(const QString& text, int from, int heard, int step)
 {
+    // A text of "|" alternatives is said as one of them, chosen by chance: its sentences
+    // are not those of the text.
+    if (splitOutsideTags(text, u'|').size() > 1)
+        return std::nullopt;
     from = std::clamp(from, 0, int(text.size()));
     const std::vector<int> starts = sentenceStarts(parseSpeechScript(text).shown);
     if (starts.empty())

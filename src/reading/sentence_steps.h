@@ -13,7 +13,8 @@ std::vector<int> sentenceStarts(const QString& shown);
 // The place to read on from, as an offset into `text` (which may hold speech tags), when the
 // reader steps to the next (step 1) or previous (step -1) sentence. The speech began at offset
 // `from` of `text` and was last heard at `heard` in its own shown text. Previous from the first
-// sentence is the first sentence again; there is nothing after the last.
+// sentence is the first sentence again; there is nothing after the last, nor in a text of
+// "|" alternatives.
 std::optional<int> sentenceStep(const QString& text, int from, int heard, int step);
 
 } // namespace reading

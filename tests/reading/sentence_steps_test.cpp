@@ -54,6 +54,7 @@ TEST(SentenceSteps, StepsCountInTheWholeTextAndKeepItsTags)
             << c.text->toStdString() << " from " << c.from << " heard " << c.heard << " step " << c.step;
     }
     EXPECT_EQ(reading::sentenceStep("   ", 0, 0, 1), std::nullopt);
+    EXPECT_EQ(reading::sentenceStep("Eins. Zwei.|Drei. Vier.", 0, 0, 1), std::nullopt);
 }
 
 namespace {
@@ -77,7 +78,7 @@ struct StepTest : ::testing::Test, FormFixture {
 
 } // namespace
 
-TEST_F(StepTest, PauseAndResumeOnlyWhileSomethingIsSaid)
+TEST_F(StepTest, PauseHoldsOnlyWhatIsBeingSaidAndReadReplacesAHeldReading)
 {
     commands.pauseOrResume();
     EXPECT_TRUE(c->calls.isEmpty()) << "nothing being read";
@@ -87,6 +88,13 @@ TEST_F(StepTest, PauseAndResumeOnlyWhileSomethingIsSaid)
     commands.pauseOrResume();
     commands.pauseOrResume();
     EXPECT_EQ(c->calls.filter(QRegularExpression("^(pause|resume)$")), (QStringList{"pause", "resume"}));
+
+    // Read! while held reads the new text at once instead of queueing it behind.
+    commands.pauseOrResume();
+    c->calls.clear();
+    commands.command1Click(2);
+    EXPECT_EQ(c->calls.filter(QRegularExpression("^(stop|speak)")),
+              (QStringList{"stop", R"(speak \vol=10000\\pit=400\\spd=50\Eins.)"}));
 
     context.current = nullptr;
     commands.pauseOrResume();
