@@ -17,7 +17,7 @@ class SinkRecorder:
     def __enter__(self):
         self.out = open(self.path, 'wb')
         self.proc = subprocess.Popen(['parec', '-d', 'ci_sink.monitor', '--format=s16le', '--rate=22050',
-                                      '--channels=1'], stdout=self.out, stderr=subprocess.DEVNULL)
+                                      '--channels=1', '--latency-msec=20'], stdout=self.out, stderr=subprocess.DEVNULL)
         # The capture starts a moment later than parec: time counts from its first sample.
         deadline = time.monotonic() + 5
         while os.path.getsize(self.path) == 0 and time.monotonic() < deadline:

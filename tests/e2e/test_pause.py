@@ -71,16 +71,17 @@ try:
             time.sleep(2.5)
             key(PAUSE)  # and hold again with the other one
             paused_again = rec.now()
-            time.sleep(2.0)
+            time.sleep(3.0)
             key(PAUSE)
             resumed_again = rec.now()
             time.sleep(2.0)
             end = rec.now()
         before = rec.rms_between(0.5, spoke)
-        held = rec.rms_between(paused + 0.6, resumed)
-        after = rec.rms_between(resumed + 0.4, paused_again)
-        held_again = rec.rms_between(paused_again + 0.6, resumed_again)
-        after_again = rec.rms_between(resumed_again + 0.4, end)
+        # The capture's clock and the sink's delay are known to a few tenths of a second only.
+        held = rec.rms_between(paused + 1.0, resumed - 0.5)
+        after = rec.rms_between(resumed + 0.5, paused_again)
+        held_again = rec.rms_between(paused_again + 1.0, resumed_again - 0.5)
+        after_again = rec.rms_between(resumed_again + 0.5, end)
         print(f"     RMS before {before:.4f}, held {held:.5f}, after {after:.4f}, "
               f"held {held_again:.5f}, after {after_again:.4f}")
         assert before > LOUD, 'the sink heard silence before the pause'
