@@ -44,6 +44,10 @@ public:
     }
     void play(const QString&) override {}
     void stop() override {}
+    bool pause() override { return false; }
+    void resume() override {}
+    bool isPaused() const override { return false; }
+    std::optional<SpeechPosition> speechPosition() const override { return std::nullopt; }
     void moveTo(int, int) override {}
     void show(bool = false) override {}
     void hide(bool = false) override {}

@@ -28,7 +28,10 @@ MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
     , m_textFiles(context, m_reading)
     , m_proverbs(context, m_reading)
     , m_waveFiles(context)
-    , m_language(context, [this](std::uint8_t index) { m_proverbs.reopen(index); })
+    , m_language(context, [this](std::uint8_t index) {
+        m_proverbs.reopen(index);
+        m_reading.showMenuCaptions(index);
+    })
     , m_greeting(context)
     , m_dailyPages(context)
     , m_windows(windows)
@@ -197,6 +200,9 @@ void MainForm::onClicked(Control c)
     case Control::MnuZvuk:
         m_waveFiles.record();
         break;
+    case Control::MnuRecCancel:
+        m_waveFiles.cancelRecording();
+        break;
     case Control::Klang:
         m_waveFiles.play();
 
@@ -219,6 +225,15 @@ void MainForm::onClicked(Control c)
     case Control::MnuSpch:
         if (m_windows)
             m_windows->openEngineWindow();
+        break;
+    case Control::MnuPause:
+        m_reading.pauseOrResume();
+        break;
+    case Control::MnuNextSentence:
+        m_reading.stepSentence(1);
+        break;
+    case Control::MnuPreviousSentence:
+        m_reading.stepSentence(-1);
         break;
     case Control::HelpMenu:
         if (m_windows)

@@ -60,6 +60,13 @@ enum class Control {
     No,
     HelpMenu,
     FileExit,
+    // the reading menu, between Extras and Info
+    MnuReading,
+    MnuPause,
+    MnuNextSentence,
+    MnuPreviousSentence,
+    // in Extras, after MnuZvuk
+    MnuRecCancel,
 };
 
 // What a screen reader says for the controls that show no caption of their own, in the

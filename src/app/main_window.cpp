@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -172,6 +173,7 @@ void MainWindow::buildMenus()
     addAction(Control::MnuExt, extras->menuAction());
     addAction(Control::Fileopen, extras->addAction(QStringLiteral("&Andere Figur suchen...")));
     addAction(Control::MnuZvuk, extras->addAction(QStringLiteral("Aufnehmen")));
+    addAction(Control::MnuRecCancel, extras->addAction(QStringLiteral("Aufnahme abbre&chen")));
     addAction(Control::MnuSpch, extras->addAction(QStringLiteral("Speech engine")));
     QMenu* immer = extras->addMenu(QStringLiteral("Spricht immer"));
     addAction(Control::MnuImmer, immer->menuAction());
@@ -181,6 +183,16 @@ void MainWindow::buildMenus()
     addAction(Control::MnuAuto, autoStart->menuAction());
     addAction(Control::Yes, autoStart->addAction(QStringLiteral("Aktivieren")));
     addAction(Control::No, autoStart->addAction(QStringLiteral("Deaktivieren")));
+
+    // Shortcuts work wherever the focus is in the window, the text box included.
+    QMenu* reading = bar->addMenu(QStringLiteral("&Vorlesen"));
+    addAction(Control::MnuReading, reading->menuAction());
+    addAction(Control::MnuPause, reading->addAction(QStringLiteral("&Pause / Weiter")))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Space), QKeySequence(Qt::Key_Pause)});
+    addAction(Control::MnuNextSentence, reading->addAction(QStringLiteral("&Nächster Satz")))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    addAction(Control::MnuPreviousSentence, reading->addAction(QStringLiteral("&Vorheriger Satz")))
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 
     addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")));
     addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")));

@@ -101,6 +101,32 @@ void EngineCharacter::stop()
         m_actor->stop();
 }
 
+bool EngineCharacter::pause()
+{
+    return loaded("Pause") && m_actor->pause();
+}
+
+void EngineCharacter::resume()
+{
+    if (loaded("Resume"))
+        m_actor->resume();
+}
+
+bool EngineCharacter::isPaused() const
+{
+    return m_actor && m_actor->isPaused();
+}
+
+std::optional<SpeechPosition> EngineCharacter::speechPosition() const
+{
+    if (!m_actor)
+        return std::nullopt;
+    const auto at = m_actor->speechPosition();
+    if (!at)
+        return std::nullopt;
+    return SpeechPosition{at->first, at->second};
+}
+
 void EngineCharacter::moveTo(int x, int y)
 {
     if (loaded("MoveTo"))

@@ -38,6 +38,10 @@ public:
     void speak(const QString& text, const QString& url = {}) override;
     void play(const QString& animation) override;
     void stop() override;
+    bool pause() override;
+    void resume() override;
+    bool isPaused() const override;
+    std::optional<SpeechPosition> speechPosition() const override;
     void moveTo(int x, int y) override;
     void show(bool fast = false) override;
     void hide(bool fast = false) override;

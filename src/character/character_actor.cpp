@@ -357,6 +357,8 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     }
 
     m_speaking = true;
+    m_paused = false;
+    m_wordHeard = 0;
     voiceAlive();
     m_mouth.reset();
     m_speakAnimation = nullptr;
@@ -409,6 +411,7 @@ void CharacterActor::setMouth(Mouth mouth)
 void CharacterActor::endSpeech(bool stopped)
 {
     m_speaking = false;
+    m_paused = false;
     m_voiceWatch.cancel();
     if (m_purpose == Purpose::SpeakingLeadIn) {
         m_player.cancel();
@@ -449,9 +452,36 @@ void CharacterActor::voiceAlive()
         m_voiceWatch.start(kVoiceSilenceLimitMs, [this] { checkVoiceAlive(); });
 }
 
+bool CharacterActor::pause()
+{
+    if (!m_speaking || m_paused)
+        return false;
+    m_paused = true;
+    // A held voice reports nothing: its silence is no sign of its end.
+    m_voiceWatch.cancel();
+    m_voice.setPaused(true);
+    return true;
+}
+
+void CharacterActor::resume()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_voice.setPaused(false);
+    voiceAlive();
+}
+
+std::optional<std::pair<QString, int>> CharacterActor::speechPosition() const
+{
+    if (!m_speaking || !m_current || m_current->kind != CharacterRequest::Kind::Speak)
+        return std::nullopt;
+    return std::pair{m_current->text, m_wordHeard};
+}
+
 void CharacterActor::checkVoiceAlive()
 {
-    if (!m_speaking)
+    if (!m_speaking || m_paused)
         return;
     const qint64 silent = m_clock.nowMs() - m_lastVoiceEvent;
     if (silent < kVoiceSilenceLimitMs) {
@@ -468,6 +498,7 @@ void CharacterActor::onWordReached(int position, int length)
     if (!m_speaking || voiceEventsAreStale())
         return;
     voiceAlive();
+    m_wordHeard = position;
     if (!m_balloonActive)
         return;
     const BalloonText::View view = m_balloonText.reveal(position, length);

@@ -44,6 +44,14 @@ public:
     void enqueue(CharacterRequest request);
     // Ends the current request and drops the waiting ones.
     void stop();
+    // Holds the speech being heard where it is: sound, mouth and balloon. False, and nothing
+    // changes, when nothing is being said. The waiting requests wait on.
+    bool pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    // The text of the speech request being said, and the start of the last word heard in its
+    // text as shown (0 before the first); nothing when no speech is under way.
+    std::optional<std::pair<QString, int>> speechPosition() const;
 
     int left() const { return m_position.x(); }
     int top() const { return m_position.y(); }
@@ -141,6 +149,8 @@ private:
     bool m_moving = false;
 
     bool m_speaking = false;
+    bool m_paused = false;
+    int m_wordHeard = 0;
     const acs::Animation* m_speakAnimation = nullptr;  // the held frame with mouths
     int m_speakFrame = -1;
     std::optional<Mouth> m_mouth;

@@ -45,6 +45,15 @@ const CaptionRow kRows[] = {
     {Control::Move, {"Move!", "Bewe&g' dich!", "¡Mueve te!", "¡Muovete!"}},
 };
 
+// Access keys clash neither with the menu bar's nor with the buttons' of the same language.
+const CaptionRow kReadingMenuRows[] = {
+    {Control::MnuReading, {"Rea&ding", "&Vorlesen", "Le&ctura", "Lettu&ra"}},
+    {Control::MnuPause, {"&Pause / Resume", "&Pause / Weiter", "&Pausa / Continuar", "&Pausa / Riprendi"}},
+    {Control::MnuNextSentence, {"&Next sentence", "&Nächster Satz", "Frase &siguiente", "Frase &successiva"}},
+    {Control::MnuPreviousSentence, {"Pre&vious sentence", "&Vorheriger Satz", "Frase &anterior", "Frase p&recedente"}},
+    {Control::MnuRecCancel, {"Cancel &recording", "Aufnahme abbre&chen", "Cancelar &grabación", "Annulla registra&zione"}},
+};
+
 const ColumnStrings kColumns[] = {
     {3, "Finished!", "There is a file with the same name! Overwrite?", "en"},
     {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?", "de"},
@@ -110,6 +119,20 @@ std::optional<Column> columnForCode(const QString& code)
 std::span<const CaptionRow> captionRows()
 {
     return kRows;
+}
+
+std::span<const CaptionRow> readingMenuRows()
+{
+    return kReadingMenuRows;
+}
+
+std::optional<Column> columnForIndex(std::uint8_t languageIndex)
+{
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        if (kColumns[i].languageIndex == languageIndex)
+            return Column(i);
+    }
+    return std::nullopt;
 }
 
 const ColumnStrings& columnStrings(Column column)

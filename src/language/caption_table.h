@@ -26,6 +26,11 @@ struct CaptionRow {
 // The window title and the 33 captions, in the order the English language writes them.
 std::span<const CaptionRow> captionRows();
 
+// The reading menu (pause, sentence steps) and the recording's cancel item, written beside the table on every language switch.
+std::span<const CaptionRow> readingMenuRows();
+// The column of a language index (ColumnStrings::languageIndex); none for any other.
+std::optional<Column> columnForIndex(std::uint8_t languageIndex);
+
 struct ColumnStrings {
     std::uint8_t languageIndex;
     const char* finishedText;

@@ -4,6 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+
+// Where the speech being heard is: the text given to speak() and the start of the last word
+// heard, in that text as shown (speech tags left out).
+struct SpeechPosition {
+    QString text;
+    int shownPosition = 0;
+};
 
 // One loaded character: every request returns at once and the character carries
 // its requests out one after another, in the order given.
@@ -17,6 +25,13 @@ public:
     virtual void speak(const QString& text, const QString& url = {}) = 0;
     virtual void play(const QString& animation) = 0;
     virtual void stop() = 0;
+    // Holds the speech being heard where it is (sound, mouth, balloon); false, and nothing
+    // changes, when nothing is being said. resume() goes on from the same sound.
+    virtual bool pause() = 0;
+    virtual void resume() = 0;
+    virtual bool isPaused() const = 0;
+    // Nothing when no speech is under way.
+    virtual std::optional<SpeechPosition> speechPosition() const = 0;
     virtual void moveTo(int x, int y) = 0;
     virtual void show(bool fast = false) = 0;
     virtual void hide(bool fast = false) = 0;

@@ -1,9 +1,11 @@
 #include "reading/reading_commands.h"
 
 #include "app/form_context.h"
+#include "language/caption_table.h"
 #include "language/language_codes.h"
 #include "platform/timer.h"
 #include "reading/balloon_style.h"
+#include "reading/sentence_steps.h"
 #include "reading/speech_text.h"
 
 #include <cstdint>
@@ -54,8 +56,15 @@ void ReadingCommands::read()
         reading::setBalloonShown(*c, view.value(Control::ChcBlase) == 1);
         c->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
         const QString text = view.text();
-        if (!text.isEmpty())
-            c->speak(buildSpeechText(text));
+        if (!text.isEmpty()) {
+            m_readText = text;
+            m_readFrom = 0;
+            m_readSpoken = buildSpeechText(text);
+            // A held reading would keep the new one waiting behind it for good.
+            if (c->isPaused())
+                c->stop();
+            c->speak(m_readSpoken);
+        }
     }
     view.selectText(0, int(view.text().size()));
 }
@@ -66,6 +75,42 @@ void ReadingCommands::move()
     const int y = int(m_ctx.random() * 600);
     if (m_ctx.current)
         m_ctx.current->moveTo(x, y);
+}
+
+void ReadingCommands::pauseOrResume()
+{
+    AgentCharacter* c = m_ctx.current;
+    if (!c)
+        return;
+    if (c->isPaused())
+        c->resume();
+    else
+        c->pause();
+}
+
+void ReadingCommands::stepSentence(int step)
+{
+    AgentCharacter* c = m_ctx.current;
+    if (!c)
+        return;
+    const std::optional<SpeechPosition> at = c->speechPosition();
+    if (!at || m_readSpoken.isEmpty() || at->text != m_readSpoken)
+        return;
+    const std::optional<int> from = reading::sentenceStep(m_readText, m_readFrom, at->shownPosition, step);
+    if (!from)
+        return;
+    m_readFrom = *from;
+    m_readSpoken = buildSpeechText(m_readText.mid(*from));
+    c->stop();
+    c->speak(m_readSpoken);
+}
+
+void ReadingCommands::showMenuCaptions(std::uint8_t languageIndex)
+{
+    if (const std::optional<language::Column> column = language::columnForIndex(languageIndex)) {
+        for (const language::CaptionRow& row : language::readingMenuRows())
+            m_ctx.view.setCaption(row.control, language::text(row, *column));
+    }
 }
 
 void ReadingCommands::enableControls()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 struct FormContext;
 
@@ -20,6 +21,13 @@ public:
     void speakTextChanged();
     void speakTextGotFocus();
     void timer1Tick();
+    // Holds the reading where it is, or goes on with it; nothing when nothing is being said.
+    void pauseOrResume();
+    // Reads on from the start of the next (1) or previous (-1) sentence of the text that
+    // Read! gave; nothing while the character says anything else.
+    void stepSentence(int step);
+    // The reading menu in the interface language of that index; other indexes change nothing.
+    void showMenuCaptions(std::uint8_t languageIndex);
     // The text with speech tags from the current slider values, unless "Standard" is ticked.
     QString buildSpeechText(const QString& text) const;
 
@@ -29,4 +37,9 @@ private:
     void move();
 
     FormContext& m_ctx;
+    // What Read! gave, for the sentence steps: the text, where the speech being heard starts
+    // in it, and the text with tags handed to the character for that.
+    QString m_readText;
+    int m_readFrom = 0;
+    QString m_readSpoken;
 };

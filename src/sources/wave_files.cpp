@@ -66,6 +66,16 @@ void WaveFiles::record()
     speech.speak(m_ctx.view.text());
 }
 
+void WaveFiles::cancelRecording()
+{
+    if (m_recording.isEmpty())
+        return;
+    m_recording.clear();
+    // The engine writes beside the destination and renames only a complete recording.
+    m_ctx.speech.reset();
+    m_ctx.view.setVisible(Control::Frame6, false);
+}
+
 // The first engine of the wanted language, or one past the searched range (which selects
 // nothing and keeps the engine in force). A number beyond the control's engines never
 // matches, whatever it answers.

@@ -18,6 +18,9 @@ public:
     explicit WaveFiles(FormContext& context);
 
     void record();
+    // Drops the recording under way: its partial file goes, a file it was to replace stays.
+    // Nothing when no recording is under way.
+    void cancelRecording();
     void play();
 
     // The language identifier recording looks for at an interface language code, or 0

@@ -49,6 +49,10 @@ std::int64_t NullAudioOutput::playedSamples()
     if (m_rate <= 0)
         return 0;
     const qint64 now = m_now();
+    if (m_paused) {
+        m_lastNs = now;
+        return std::int64_t(m_played);
+    }
     // An underrun does not count as played: the clock only runs while there is sound.
     m_played = std::min(double(m_written), m_played + double(now - m_lastNs) * m_rate / 1e9);
     m_lastNs = now;
@@ -58,6 +62,14 @@ std::int64_t NullAudioOutput::playedSamples()
 void NullAudioOutput::stop()
 {
     m_rate = 0;
+}
+
+void NullAudioOutput::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    playedSamples();  // what was heard up to now counts
+    m_paused = paused;
 }
 
 QtAudioOutput::QtAudioOutput() = default;
@@ -122,6 +134,16 @@ void QtAudioOutput::stop()
     std::unique_ptr<QAudioSink> sink = std::move(m_sink);
     if (sink)
         sink->reset();
+}
+
+void QtAudioOutput::setPaused(bool paused)
+{
+    if (!m_sink)
+        return;
+    if (paused)
+        m_sink->suspend();
+    else
+        m_sink->resume();
 }
 
 bool hasAudioDevice()

@@ -21,6 +21,8 @@ public:
     virtual std::int64_t playedSamples() = 0;
     // Silence the output at once; what was written and not yet heard is dropped.
     virtual void stop() = 0;
+    // Holds the sound where it is, keeping what was written; playedSamples() stands still.
+    virtual void setPaused(bool paused) = 0;
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
@@ -37,11 +39,13 @@ public:
     std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
     std::int64_t playedSamples() override;
     void stop() override;
+    void setPaused(bool paused) override;
 
 private:
     int m_rate = 0;
     std::int64_t m_written = 0;
     double m_played = 0;
+    bool m_paused = false;
     std::function<qint64()> m_now;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
@@ -58,6 +62,7 @@ public:
     std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
     std::int64_t playedSamples() override;
     void stop() override;
+    void setPaused(bool paused) override;
 
 private:
     std::unique_ptr<QAudioSink> m_sink;

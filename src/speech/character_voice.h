@@ -19,6 +19,9 @@ public:
     virtual bool playWave(const QString& path) = 0;
     // Ends speech at once; finished() still follows.
     virtual void stop() = 0;
+    // Holds the speech where it is heard, or goes on from there; a new text or stop() ends
+    // the pause. Nothing is reported while paused.
+    virtual void setPaused(bool paused) = 0;
     // Speech output switched off: texts still pace words and mouth, but silently.
     virtual void setAudible(bool audible) = 0;
 

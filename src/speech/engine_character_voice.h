@@ -21,6 +21,7 @@ public:
     bool playWave(const QString& path) override;
     void stop() override;
     void setAudible(bool audible) override { m_player.setAudible(audible); }
+    void setPaused(bool paused) override { m_player.setPaused(paused); }
 
 private:
     void cancelCurrent();

@@ -30,6 +30,7 @@ public:
         return true;
     }
     void stop() override { calls.append("stop"); }
+    void setPaused(bool on) override { calls.append(on ? "pause" : "resume"); }
     void setAudible(bool on) override
     {
         calls.append(on ? "audible" : "silent");

@@ -69,6 +69,7 @@ void SpeechPlayer::play(std::shared_ptr<SpeechStream> stream)
 {
     stop();
     m_stream = std::move(stream);
+    m_paused = false;
     m_written = 0;
     m_tailLeft = -1;
     m_pending.clear();
@@ -84,8 +85,18 @@ void SpeechPlayer::stop()
         m_stream->close();
     m_stream.reset();
     m_pending.clear();
+    m_paused = false;
     if (m_draining.empty())
         m_timer.stop();
+}
+
+void SpeechPlayer::setPaused(bool paused)
+{
+    if (!m_stream || paused == m_paused)
+        return;
+    m_paused = paused;
+    if (m_output)
+        m_output->setPaused(paused);
 }
 
 void SpeechPlayer::tick()
@@ -104,6 +115,8 @@ void SpeechPlayer::tick()
             m_timer.stop();
         return;
     }
+    if (m_paused)
+        return;
     // Keep a reference: a handler of our signals may replace the stream.
     const std::shared_ptr<SpeechStream> stream = m_stream;
     const int rate = stream->sampleRate();

@@ -29,6 +29,11 @@ public:
     // as control is back in the event loop.
     void stop();
     bool isPlaying() const { return bool(m_stream); }
+    // Holds the current stream where it is heard: the output falls silent, no event is sent
+    // and nothing more is taken, until it goes on from the same sample. A new play() or
+    // stop() ends the pause.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
 
     // Called after samples were taken, so that a held-back synthesis goes on.
     void setConsumedHook(std::function<void()> hook) { m_consumed = std::move(hook); }
@@ -44,6 +49,7 @@ private:
 
     AudioOutputFactory m_factory;
     bool m_audible = true;
+    bool m_paused = false;
     QTimer m_timer;
     std::shared_ptr<SpeechStream> m_stream;
     std::unique_ptr<AudioOutput> m_output;

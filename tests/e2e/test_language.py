@@ -41,22 +41,22 @@ LANGUAGES = {
         'push button': ['&Lies!', '&Warte mal!', '&Tue was!', "Bewe&g' dich!", 'Einfügen', 'Lies Zwischenabl.',
                         'Sprich Klang!', 'Sprichwörter', 'Zungenbrecher'],
         'check box': ['Standard', 'Sprechblase anzeigen'],
-        'menu item': ['&Text', '&Sprache', '&Beenden', 'Extras', 'Info']}),
+        'menu item': ['&Text', '&Sprache', '&Beenden', 'Extras', 'Info', '&Vorlesen', '&Pause / Weiter']}),
     'Spanish': ('Lexorama: Español', {
         'push button': ['&Lee!', '&¡Para!', '&Haz algo!', '¡Mueve te!', 'Traer', 'Leye portapapeles', 'Habla sonido!',
                         'Proverbios', 'Trabalenguas'],
         'check box': ['Estandarde', 'Muestra globo del discurso'],
-        'menu item': ['&Texto', '&Lengua', '&Salír']}),
+        'menu item': ['&Texto', '&Lengua', '&Salír', 'Le&ctura', 'Frase &siguiente']}),
     'Italian': ('Lexorama: Italiano', {
         'push button': ['&Legge!', '&Interrompere!', '&Faccia qualcosa!', '¡Muovete!', 'Incollare', 'Legge clipboard',
                         'Parla suono!', 'Proverbi', 'Scioglilingua'],
         'check box': ['Standard', 'Mostra aerostato di parola'],
-        'menu item': ['&Testo', '&Lingua', '&Uscire']}),
+        'menu item': ['&Testo', '&Lingua', '&Uscire', 'Lettu&ra', 'Frase p&recedente']}),
     'English': ('Lexorama: English', {
         'push button': ['&Read!', '&Stop!', '&Animate!', 'Move!', 'Insert', 'Read clipboard', 'Speak wave!',
                         'Proverbs', 'Tongue Twisters'],
         'check box': ['Default', 'Display &word balloon'],
-        'menu item': ['&Text', '&Language', '&Exit']}),
+        'menu item': ['&Text', '&Language', '&Exit', 'Rea&ding', 'Cancel &recording']}),
 }
 CODES = {'German': '&H407', 'Spanish': '&H0C0A', 'Italian': '&H0410', 'English': '&H409'}
 

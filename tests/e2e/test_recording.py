@@ -54,6 +54,19 @@ try:
         frames, rate = finished_wave(target)
         assert rate >= 8000 and frames > rate, f"{frames} frames at {rate} Hz"
 
+    def cancel_keeps_the_existing_file_and_leaves_no_partial_one():
+        before = open(target, 'rb').read()
+        partials = lambda: [n for n in os.listdir(home) if n.endswith('.part')]  # noqa: E731
+        set_text(box, 'Lexorama records a long text that takes the engine a while. ' * 400)
+        record_to(target)
+        do_action(any_of(find(app, 'alert'), 'push button', ('&Yes', 'Yes')), 'Press')
+        wait_for(partials, 10, 'the recording under way')
+        menu_any(win, ('Extras',), ('Aufnahme abbrechen', 'Cancel recording'))
+        wait_for(lambda: not partials(), 5, 'the partial recording removed')
+        time.sleep(1)
+        assert open(target, 'rb').read() == before, 'the cancelled recording changed the file'
+        alive(proc)
+
     def status_shows_finished_then_goes():
         finished = ('Finished!', 'Fertig!', '¡Grabado!', 'Finito!')
         set_text(box, 'Short.')
@@ -71,6 +84,8 @@ try:
 
     check('the overwrite question: No keeps an existing file', no_keeps_an_existing_file)
     check('Yes records the text over it as a wave file', yes_records_over_it)
+    check('cancel keeps the existing file and leaves no partial one',
+          cancel_keeps_the_existing_file_and_leaves_no_partial_one)
     check('a new file is recorded without a question', a_new_file_is_recorded_without_question)
     check('the status shows the finished word, then goes', status_shows_finished_then_goes)
 finally:

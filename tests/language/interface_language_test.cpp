@@ -219,6 +219,7 @@ TEST(MainFormLanguage, LoadAppliesTheStoredLanguageAndTheMenuSwitchesIt)
     EXPECT_EQ(f.view.caption(Control::Window), "Lexorama: Español");
     EXPECT_EQ(f.view.caption(Control::Read), "&Lee!");
     EXPECT_EQ(f.view.caption(Control::Data1), "1/1") << "the record sets of the language are open";
+    EXPECT_EQ(f.view.caption(Control::MnuPause), "&Pausa / Continuar") << "the reading menu follows";
     EXPECT_EQ(f.character()->languageIds, std::vector<std::uint32_t>{3082});
 
     form.onClicked(Control::MnuDeut);
@@ -226,4 +227,39 @@ TEST(MainFormLanguage, LoadAppliesTheStoredLanguageAndTheMenuSwitchesIt)
     EXPECT_EQ(f.settings.values.value("jezik"), "&H407");
     EXPECT_EQ(f.character()->languageIds, (std::vector<std::uint32_t>{3082, 1031}));
     EXPECT_EQ(f.view.caption(Control::Data1), "1/2");
+    EXPECT_EQ(f.view.caption(Control::MnuReading), "&Vorlesen");
+    EXPECT_EQ(f.view.caption(Control::MnuRecCancel), "Aufnahme abbre&chen");
+}
+
+TEST(ReadingMenu, AccessKeysClashWithNoneOfTheirNeighboursInAnyLanguage)
+{
+    auto keyOf = [](Control c, language::Column column) {
+        for (auto rows : {language::captionRows(), language::readingMenuRows()}) {
+            for (const language::CaptionRow& row : rows) {
+                if (row.control != c)
+                    continue;
+                const QString text = language::text(row, column);
+                const qsizetype at = text.indexOf(u'&');
+                return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+            }
+        }
+        return QChar();
+    };
+    // Alt+key reaches the menu bar and the window's buttons alike.
+    const Control windowKeys[] = {Control::MnuText, Control::MnuJezik, Control::FileExit, Control::Read,
+                                  Control::Stop,    Control::Animate,  Control::Move,     Control::ChcBlase};
+    for (int k = 0; k < 4; ++k) {
+        const auto column = language::Column(k);
+        SCOPED_TRACE(k);
+        const QChar reading = keyOf(Control::MnuReading, column);
+        ASSERT_FALSE(reading.isNull());
+        for (Control c : windowKeys)
+            EXPECT_NE(keyOf(c, column), reading);
+        const QChar pause = keyOf(Control::MnuPause, column);
+        const QChar next = keyOf(Control::MnuNextSentence, column);
+        const QChar previous = keyOf(Control::MnuPreviousSentence, column);
+        EXPECT_TRUE(!pause.isNull() && !next.isNull() && !previous.isNull());
+        EXPECT_TRUE(pause != next && next != previous && previous != pause);
+        EXPECT_NE(keyOf(Control::MnuRecCancel, column), keyOf(Control::Fileopen, column));
+    }
 }

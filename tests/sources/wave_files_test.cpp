@@ -113,6 +113,23 @@ TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAwayAndTellsTheUser)
     EXPECT_TRUE(dialogs.messages[1].startsWith(QString::fromUtf8("No se pudo guardar la grabación:")));
 }
 
+TEST_F(WaveFilesTest, CancelDropsOnlyARecordingUnderWay)
+{
+    waves.cancelRecording();
+    EXPECT_TRUE(speech.calls.isEmpty()) << "nothing is being recorded";
+
+    choose(path("out.wav"));
+    waves.record();
+    speech.calls.clear();
+    waves.cancelRecording();
+    EXPECT_EQ(speech.calls, QStringList{"reset"});
+    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    waves.cancelRecording();
+    emit speech.failed("late");
+    EXPECT_EQ(speech.calls, QStringList{"reset"});
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "a cancelled recording is no failure";
+}
+
 TEST_F(WaveFilesTest, PlayLetsTheCharacterSpeakTheFile)
 {
     write(path("klang.wav"), "RIFF");

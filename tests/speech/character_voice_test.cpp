@@ -274,7 +274,8 @@ namespace {
 class ManualAudioOutput : public AudioOutput
 {
 public:
-    ManualAudioOutput(std::int64_t* written, std::int64_t* played) : m_written(written), m_played(played) {}
+    ManualAudioOutput(std::int64_t* written, std::int64_t* played, bool* paused = nullptr)
+        : m_written(written), m_played(played), m_paused(paused) {}
     bool start(int) override { return true; }
     std::int64_t write(const std::int16_t*, std::int64_t count) override
     {
@@ -283,10 +284,16 @@ public:
     }
     std::int64_t playedSamples() override { return std::min(*m_played, *m_written); }
     void stop() override {}
+    void setPaused(bool paused) override
+    {
+        if (m_paused)
+            *m_paused = paused;
+    }
 
 private:
     std::int64_t* m_written;
     std::int64_t* m_played;
+    bool* m_paused;
 };
 
 } // namespace
@@ -314,6 +321,59 @@ TEST(EngineCharacterVoice, WordsAndMouthFollowWhatHasBeenHeard)
     ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(words.size(), 8);
     EXPECT_EQ(words.last().at(0).toInt(), 45);  // "acht"
+}
+
+TEST(EngineCharacterVoice, PauseHoldsSoundAndWordsWhereTheyAreAndResumeGoesOn)
+{
+    std::int64_t written = 0;
+    std::int64_t played = 0;
+    bool outputPaused = false;
+    auto voice = createCharacterVoice(SpeechEngine::shared(), [&] {
+        return std::make_unique<ManualAudioOutput>(&written, &played, &outputPaused);
+    });
+    QSignalSpy words(voice.get(), &CharacterVoice::wordReached);
+    QSignalSpy finished(voice.get(), &CharacterVoice::finished);
+    voice->speak("Eins, zwei, drei, vier, fünf, sechs, sieben, acht.", 1031);
+    ASSERT_TRUE(waitFor([&] { return written > 22050; }));
+    played = 22050;
+    ASSERT_TRUE(waitFor([&] { return !words.isEmpty(); }));
+
+    voice->setPaused(true);
+    EXPECT_TRUE(outputPaused);
+    const auto wordsWhenPaused = words.size();
+    const std::int64_t writtenWhenPaused = written;
+    played = INT64_MAX;  // whatever the output claims meanwhile
+    EXPECT_FALSE(waitFor([&] { return words.size() > wordsWhenPaused || !finished.isEmpty(); }, 300));
+    EXPECT_EQ(written, writtenWhenPaused) << "nothing more is taken while held";
+    EXPECT_TRUE(finished.isEmpty());
+
+    voice->setPaused(false);
+    EXPECT_FALSE(outputPaused);
+    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(words.size(), 8) << "every word after the pause is still heard";
+
+    // A new text is never held by an old pause; pausing nothing does nothing.
+    voice->setPaused(true);
+    finished.clear();
+    voice->speak("Neun.", 1031);
+    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
+}
+
+TEST(NullAudioOutput, ClockStandsStillWhilePaused)
+{
+    qint64 now = 0;
+    NullAudioOutput output([&] { return now; });
+    ASSERT_TRUE(output.start(1000));
+    const std::vector<std::int16_t> samples(1000, 1);
+    EXPECT_EQ(output.write(samples.data(), 1000), 200);
+    now += 50'000'000;
+    output.setPaused(true);
+    now += 5'000'000'000;
+    EXPECT_EQ(output.playedSamples(), 50);
+    EXPECT_EQ(output.write(samples.data(), 1000), 50) << "the buffer does not drain while held";
+    output.setPaused(false);
+    now += 100'000'000;
+    EXPECT_EQ(output.playedSamples(), 150);
 }
 
 namespace {

@@ -22,3 +22,29 @@ TEST(SoundServer, SpeechIsPlayedToTheEnd)
     // Let the silence after the end reach the server before the process goes.
     waitFor([] { return false; }, 500);
 }
+
+// The sound server's clock: a held output must not count the time it was held as heard, or
+// words would rush and the end be cut off after a resume.
+TEST(SoundServerPause, HeldOutputCountsNothingAsHeardAndGoesOnAfter)
+{
+    if (!hasAudioDevice())
+        GTEST_SKIP() << "no audio output";
+    QtAudioOutput output;
+    const int rate = 16000;
+    ASSERT_TRUE(output.start(rate));
+    const std::vector<std::int16_t> silence(std::size_t(rate) * 4, 0);
+    std::int64_t written = 0;
+    auto feed = [&] {
+        written += output.write(silence.data() + written, std::int64_t(silence.size()) - written);
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { feed(); return output.playedSamples() > rate / 2; }, 5000));
+    output.setPaused(true);
+    waitFor([] { return false; }, 200);  // what the server had taken in drains
+    const std::int64_t held = output.playedSamples();
+    waitFor([&] { return feed(); }, 1500);
+    EXPECT_LT(output.playedSamples() - held, rate / 20) << "counted while held";
+    output.setPaused(false);
+    EXPECT_TRUE(waitFor([&] { feed(); return output.playedSamples() > held + rate / 2; }, 3000));
+    output.stop();
+}

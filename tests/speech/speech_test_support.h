@@ -37,6 +37,7 @@ public:
     }
     std::int64_t playedSamples() override { return m_written; }
     void stop() override { m_silenceFollows = true; }
+    void setPaused(bool) override {}
 
 private:
     std::vector<std::int16_t>* m_heard;

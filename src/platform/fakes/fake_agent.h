@@ -13,7 +13,30 @@ class FakeCharacter : public AgentCharacter
 public:
     void speak(const QString& text, const QString& url = {}) override;
     void play(const QString& animation) override { calls.append("play " + animation); }
-    void stop() override { calls.append("stop"); }
+    void stop() override
+    {
+        calls.append("stop");
+        speaking.reset();
+        paused = false;
+    }
+    // Speaking is what the test says: `speaking` set means a speech is under way.
+    bool pause() override
+    {
+        if (!speaking || paused)
+            return false;
+        calls.append("pause");
+        paused = true;
+        return true;
+    }
+    void resume() override
+    {
+        if (!paused)
+            return;
+        calls.append("resume");
+        paused = false;
+    }
+    bool isPaused() const override { return paused; }
+    std::optional<SpeechPosition> speechPosition() const override { return speaking; }
     void moveTo(int x, int y) override;
     void show(bool fast = false) override;
     void hide(bool fast = false) override;
@@ -40,6 +63,8 @@ public:
     QString characterName = "Fake";
     QList<QPair<QString, QString>> commands;
     bool visible = false;
+    std::optional<SpeechPosition> speaking;
+    bool paused = false;
 
 private:
     int m_left = 0;

@@ -386,3 +386,41 @@ TEST(CharacterActor, PoseLeftByExitBranchesIsLeftBeforeWhatComesNext)
     rig.actor.enqueue(CharacterRequest::play("Wave"));
     EXPECT_EQ(rig.stage.matching("frame"), QStringList{"frame Wave:0"});
 }
+
+TEST(CharacterActor, PauseHoldsSpeechWithoutItsSilenceEndingItAndResumeGoesOn)
+{
+    ActorRig rig;
+    rig.showAtOnce();
+    EXPECT_FALSE(rig.actor.pause()) << "nothing is being said";
+    EXPECT_FALSE(rig.actor.speechPosition().has_value());
+
+    rig.actor.enqueue(CharacterRequest::speak(R"(\spd=150\Eins zwei drei)", {}));
+    rig.actor.enqueue(CharacterRequest::play("Wave"));
+    rig.say(5, 4);
+    ASSERT_TRUE(rig.actor.pause());
+    EXPECT_FALSE(rig.actor.pause()) << "already held";
+    EXPECT_TRUE(rig.actor.isPaused());
+    const QStringList balloonWhenPaused = rig.stage.matching("balloon");
+    rig.clock.advance(CharacterActor::kVoiceSilenceLimitMs * 5);
+    EXPECT_EQ(rig.voice.stops(), 0) << "a held voice is silent, not gone";
+    EXPECT_TRUE(rig.stage.matching("frame Wave").isEmpty());
+    EXPECT_EQ(rig.stage.matching("balloon"), balloonWhenPaused);
+    EXPECT_EQ(rig.actor.speechPosition(), (std::pair<QString, int>{R"(\spd=150\Eins zwei drei)", 5}));
+
+    rig.actor.resume();
+    EXPECT_FALSE(rig.actor.isPaused());
+    EXPECT_TRUE(inOrder(rig.voice.calls, {"pause", "resume"}));
+    // The silence limit counts again from the resume.
+    rig.clock.advance(CharacterActor::kVoiceSilenceLimitMs - 100);
+    EXPECT_EQ(rig.voice.stops(), 0);
+    rig.clock.advance(200);
+    EXPECT_EQ(rig.voice.stops(), 1);
+
+    // Stop while held ends the pause with the speech.
+    rig.actor.enqueue(CharacterRequest::speak("vier", {}));
+    rig.clock.advance(1000);  // after the Wave
+    ASSERT_TRUE(rig.actor.pause());
+    rig.actor.stop();
+    EXPECT_FALSE(rig.actor.isPaused());
+    EXPECT_FALSE(rig.actor.speechPosition().has_value());
+}
