@@ -20,8 +20,9 @@ namespace {
 constexpr int kSoftBreak = 1;
 // Characters fed in per turn of the event loop: some 10 ms of work.
 constexpr int kPieceChars = 64 * 1024;
-// Replacements Ctrl+Z can take back.
-constexpr std::size_t kMaxUndoSteps = 20;
+// Replacements Ctrl+Z can take back, and the characters they may hold; the last one is always kept.
+constexpr std::ptrdiff_t kMaxUndoSteps = 20;
+constexpr qsizetype kMaxUndoChars = 16 << 20;
 // A document this long leaves enough freed memory behind to hand back to the system.
 constexpr int kLargeDocument = 1 << 20;
 
@@ -63,9 +64,17 @@ void SpeakTextEdit::setText(const QString& text)
         m_undoSteps.back().after = text;
     } else {
         m_undoSteps.push_back({this->text(), text});
-        // Each step may hold a whole long text.
-        if (m_undoSteps.size() > kMaxUndoSteps)
-            m_undoSteps.erase(m_undoSteps.begin());
+        // Each step may hold whole long texts: the oldest go once they hold too much.
+        qsizetype held = 0;
+        auto kept = m_undoSteps.end();
+        while (kept != m_undoSteps.begin()) {
+            const auto& step = *(kept - 1);
+            held += step.before.size() + step.after.size();
+            if (kept != m_undoSteps.end() && (held > kMaxUndoChars || m_undoSteps.end() - kept >= kMaxUndoSteps))
+                break;
+            --kept;
+        }
+        m_undoSteps.erase(m_undoSteps.begin(), kept);
     }
     m_redoSteps.clear();
     load(text);
