@@ -222,6 +222,19 @@ LEXORAMA_BENCH(text_box)
     w.clipboard.textPresent = true;
     stall("insert_clipboard_20mb", [&] { clipboard.paste(); });
     w.clipboard.content = QString();
+    // Ctrl+Z brings the 64 MB text back, then Ctrl+Shift+Z the inserted one.
+    auto keys = [&](const std::string& name, QKeySequence::StandardKey key) {
+        w.view.setFocus(Control::SpeakText);
+        const QKeyCombination k = QKeySequence(key)[0];
+        stall(name, [&] {
+            QKeyEvent press(QEvent::KeyPress, int(k.key()), k.keyboardModifiers());
+            QApplication::sendEvent(box, &press);
+        });
+    };
+    keys("undo_insert_clipboard_20mb", QKeySequence::Undo);
+    if (!w.view.text().startsWith(QStringLiteral("Fischers")))
+        std::fprintf(stderr, "not undone\n");
+    keys("redo_insert_clipboard_20mb", QKeySequence::Redo);
 
     report("text_box_peak_rss_mb", peakRssMb());
     w.view.setText(QString());

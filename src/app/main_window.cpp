@@ -158,8 +158,8 @@ void MainWindow::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* text = bar->addMenu(QStringLiteral("&Text"));
     addAction(Control::MnuText, text->menuAction());
-    addAction(Control::MnuOpenT, text->addAction(QStringLiteral("Öffnen")));
-    addAction(Control::MnuTextSav, text->addAction(QStringLiteral("Speichern")));
+    addAction(Control::MnuOpenT, text->addAction(QStringLiteral("Öffnen")))->setShortcut(QKeySequence::Open);
+    addAction(Control::MnuTextSav, text->addAction(QStringLiteral("Speichern")))->setShortcut(QKeySequence::Save);
 
     QMenu* lang = bar->addMenu(QStringLiteral("&Sprache"));
     addAction(Control::MnuJezik, lang->menuAction());
@@ -194,8 +194,9 @@ void MainWindow::buildMenus()
     addAction(Control::MnuPreviousSentence, reading->addAction(QStringLiteral("&Vorheriger Satz")))
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 
-    addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")));
-    addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")));
+    // Spelled out: not every desktop's key scheme has these two.
+    addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")))->setShortcut(Qt::Key_F1);
+    addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")))->setShortcut(Qt::CTRL | Qt::Key_Q);
 }
 
 QWidget* MainWindow::buildTextArea()

@@ -2,7 +2,9 @@
 
 #include "app/text_box_text.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -18,6 +20,9 @@ namespace {
 constexpr int kSoftBreak = 1;
 // Characters fed in per turn of the event loop: some 10 ms of work.
 constexpr int kPieceChars = 64 * 1024;
+// Replacements Ctrl+Z can take back, and the characters they may hold; the last one is always kept.
+constexpr std::ptrdiff_t kMaxUndoSteps = 20;
+constexpr qsizetype kMaxUndoChars = 16 << 20;
 // A document this long leaves enough freed memory behind to hand back to the system.
 constexpr int kLargeDocument = 1 << 20;
 
@@ -42,6 +47,8 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         if (m_feeding)
             return;
+        m_untouched = false;
+        m_redoSteps.clear();
         m_fedText = QString();
         m_given = QString();
         m_givenIsText = false;
@@ -52,7 +59,53 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
 
 void SpeakTextEdit::setText(const QString& text)
 {
+    // Insert empties the box, then fills it: one step that brings the user's text back.
+    if (m_untouched && !m_undoSteps.empty() && m_undoSteps.back().after.isEmpty()) {
+        m_undoSteps.back().after = text;
+    } else {
+        m_undoSteps.push_back({this->text(), text});
+        // Each step may hold whole long texts: the oldest go once they hold too much.
+        qsizetype held = 0;
+        auto kept = m_undoSteps.end();
+        while (kept != m_undoSteps.begin()) {
+            const auto& step = *(kept - 1);
+            held += step.before.size() + step.after.size();
+            if (kept != m_undoSteps.end() && (held > kMaxUndoChars || m_undoSteps.end() - kept >= kMaxUndoSteps))
+                break;
+            --kept;
+        }
+        m_undoSteps.erase(m_undoSteps.begin(), kept);
+    }
+    m_redoSteps.clear();
+    load(text);
+}
+
+bool SpeakTextEdit::undoReplacement()
+{
+    if (m_undoSteps.empty() || document()->isUndoAvailable())
+        return false;
+    m_redoSteps.push_back(std::move(m_undoSteps.back()));
+    m_undoSteps.pop_back();
+    load(m_redoSteps.back().before);
+    emit textChanged();
+    return true;
+}
+
+bool SpeakTextEdit::redoReplacement()
+{
+    if (m_redoSteps.empty() || document()->isRedoAvailable())
+        return false;
+    m_undoSteps.push_back(std::move(m_redoSteps.back()));
+    m_redoSteps.pop_back();
+    load(m_undoSteps.back().after);
+    emit textChanged();
+    return true;
+}
+
+void SpeakTextEdit::load(const QString& text)
+{
     const QSignalBlocker block(this);
+    m_untouched = true;
     m_feed.stop();
     setReadOnly(false);
     document()->setUndoRedoEnabled(true);
@@ -105,6 +158,9 @@ void SpeakTextEdit::releaseMemory(bool wasLarge)
 
 void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->matches(QKeySequence::Undo) && undoReplacement())
+        || (event->matches(QKeySequence::Redo) && redoReplacement()))
+        return;
     // A soft break is no character: Backspace and Delete next to one take the character beyond it.
     QTextCursor cursor = textCursor();
     if (m_hasSoftBreaks && !cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
@@ -121,6 +177,23 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto takeOver = [&](const char* name, bool available, bool (SpeakTextEdit::*step)()) {
+        QAction* a = menu->findChild<QAction*>(QLatin1String(name));
+        if (!a || !available || a->isEnabled())
+            return;
+        a->disconnect();
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, step] { (this->*step)(); });
+    };
+    takeOver("edit-undo", !m_undoSteps.empty(), &SpeakTextEdit::undoReplacement);
+    takeOver("edit-redo", !m_redoSteps.empty(), &SpeakTextEdit::redoReplacement);
+    menu->popup(event->globalPos());
 }
 
 void SpeakTextEdit::feedPiece()

@@ -14,8 +14,13 @@ class SpeakTextEdit : public QPlainTextEdit
 public:
     explicit SpeakTextEdit(QWidget* parent = nullptr);
 
-    // Replaces the text; the box's textChanged is not raised. A short text is in at once.
+    // Replaces the text as one step Ctrl+Z takes back; the box's textChanged is not raised.
+    // A short text is in at once. Filling the box just emptied this way adds to the same step.
     void setText(const QString& text);
+    // Takes back the last replacement, or puts it in again, once the user's own edits made
+    // since are undone; the box's textChanged is raised. False when there is none.
+    bool undoReplacement();
+    bool redoReplacement();
     QString text() const;
     bool isEmpty() const;
     // True while the rest of a long text is still going in (the box takes no typing then);
@@ -29,8 +34,10 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void load(const QString& text);
     void feedPiece();
     static void releaseMemory(bool wasLarge);
     QString documentText() const;
@@ -50,4 +57,13 @@ private:
     // text(), kept until the text changes.
     mutable QString m_text;
     mutable bool m_textKnown = false;
+    // Replacements as undo steps of their own. The document's undo history would lose the soft
+    // breaks of a long text, so these steps sit below it and load the text again piece by piece.
+    struct Replacement {
+        QString before;
+        QString after;
+    };
+    std::vector<Replacement> m_undoSteps;
+    std::vector<Replacement> m_redoSteps;
+    bool m_untouched = false;  // no edit since the box was last loaded
 };

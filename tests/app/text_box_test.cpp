@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -162,4 +163,34 @@ TEST(SpeakTextEdit, NewTextReplacesOneStillLoadingWithoutChangeSignal)
     waitLoaded(edit);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(edit.isReadOnly());
+}
+
+// The context menu's Undo and Redo take back and put in again what the program replaced.
+TEST(SpeakTextEdit, ContextMenuUndoesAndRedoesAReplacement)
+{
+    SpeakTextEdit edit;
+    edit.show();
+    edit.setText(QStringLiteral("eigener Text"));
+    edit.setText(QString(100000, u'a'));
+    waitLoaded(edit);
+    const auto choose = [&](const char* name) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&edit, &event);
+        QMenu* menu = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                menu = m;
+        }
+        ASSERT_TRUE(menu);
+        QAction* action = menu->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        menu->close();
+        waitLoaded(edit);
+    };
+    choose("edit-undo");
+    EXPECT_EQ(edit.text(), QStringLiteral("eigener Text"));
+    choose("edit-redo");
+    EXPECT_TRUE(edit.text() == QString(100000, u'a'));
 }
