@@ -21,6 +21,7 @@ void ReadingCommands::command1Click(int index)
         animate();
         break;
     case 1:
+        forgetBoxSpeech();
         if (m_ctx.current)
             m_ctx.current->stop();
         break;
@@ -54,8 +55,11 @@ void ReadingCommands::read()
         reading::setBalloonShown(*c, view.value(Control::ChcBlase) == 1);
         c->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
         const QString text = view.text();
-        if (!text.isEmpty())
-            c->speak(buildSpeechText(text));
+        if (!text.isEmpty()) {
+            m_boxSpeech = buildSpeechText(text);
+            m_boxTagLength = int(m_boxSpeech.size() - text.size());
+            c->speak(m_boxSpeech);
+        }
     }
     view.selectText(0, int(view.text().size()));
 }
@@ -84,6 +88,8 @@ void ReadingCommands::enableControls()
 void ReadingCommands::speakTextChanged()
 {
     MainView& view = m_ctx.view;
+    // Positions heard from now on no longer fit the text.
+    forgetBoxSpeech();
     if (view.hasText()) {
         view.setEnabled(Control::Read, true);
         return;
@@ -112,4 +118,27 @@ QString ReadingCommands::buildSpeechText(const QString& text) const
 {
     return reading::buildSpeechText(text, m_ctx.view.value(Control::ChStand) == 1, m_ctx.state.speechVolume,
                                     m_ctx.state.speechPitch, m_ctx.state.speechSpeed);
+}
+
+void ReadingCommands::wordSpoken(const QString& spokenText, int position, int length)
+{
+    if (m_boxSpeech.isEmpty() || spokenText != m_boxSpeech)
+        return;
+    const int textLength = int(m_boxSpeech.size()) - m_boxTagLength;
+    if (const auto word = reading::wordInText(position, length, m_boxTagLength, textLength))
+        m_ctx.view.highlightSpokenWord(word->start, word->length);
+}
+
+void ReadingCommands::speechEnded(const QString& spokenText)
+{
+    if (!m_boxSpeech.isEmpty() && spokenText == m_boxSpeech)
+        m_ctx.view.clearSpokenWord();
+}
+
+void ReadingCommands::forgetBoxSpeech()
+{
+    if (m_boxSpeech.isEmpty())
+        return;
+    m_boxSpeech.clear();
+    m_ctx.view.clearSpokenWord();
 }

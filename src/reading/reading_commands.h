@@ -22,11 +22,19 @@ public:
     void timer1Tick();
     // The text with speech tags from the current slider values, unless "Standard" is ticked.
     QString buildSpeechText(const QString& text) const;
+    // The character's words as heard, in the text it was given: marked in the text box
+    // while the box's own text is being read.
+    void wordSpoken(const QString& spokenText, int position, int length);
+    void speechEnded(const QString& spokenText);
 
 private:
     void animate();
     void read();
     void move();
 
+    void forgetBoxSpeech();
+
     FormContext& m_ctx;
+    QString m_boxSpeech;  // the last text read from the box, as handed to the character
+    int m_boxTagLength = 0;
 };
