@@ -20,7 +20,9 @@ proc, app = launch([program], env=env)
 def marked_box(edit):
     """The bounding box (left, top, right, bottom) of the marked word's pixels in the text box, or None."""
     x, y, w, h = edit.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    ppm = subprocess.run(['import', '-silent', '-window', 'root', '-crop', f'{w}x{h}+{x}+{y}', '+repage', 'ppm:-'],
+    shot = os.path.join(shots, 'lexorama-highlight-look.png')
+    subprocess.run(['import', '-silent', '-window', 'root', shot], check=True)
+    ppm = subprocess.run(['convert', shot, '-crop', f'{w}x{h}+{x}+{y}', '+repage', 'ppm:-'],
                          capture_output=True, check=True).stdout
     fields = ppm.split(maxsplit=4)  # P6, width, height, 255, pixels
     width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
@@ -89,12 +91,16 @@ try:
         wait_for(lambda: marked_box(edit) is None, 20, 'no mark once the reading ended')
 
     def long_text_scrolls_with_the_voice():
-        # More lines than the box shows: the marked word stays in view as the reading moves on.
-        read('\n'.join(f'Zeile {n}: eins zwei drei.' for n in range(1, 60)), '&Lies!')
-        places = follow(edit, 14, 'lexorama-highlight-scrolled.png')
-        print(f"     {len(places)} places, last {places[-1:]}")
+        # A word a line, more lines than the box shows: without scrolling the mark could only go
+        # down; the box follows, so it comes back up and stays in view.
+        words = ['eins', 'zwei', 'drei', 'vier', 'fünf', 'sechs', 'sieben', 'acht', 'neun', 'zehn'] * 4
+        read('\n'.join(words), '&Lies!')
+        places = follow(edit, 16, 'lexorama-highlight-scrolled.png')
+        tops = [p[1] for p in places]
+        print(f"     {len(places)} places, tops {tops}")
         assert len(places) >= 8, places
-        assert marked_box(edit) is not None, 'still marked and in view'
+        back_up = [i for i in range(1, len(tops)) if tops[i] < tops[i - 1]]
+        assert back_up and back_up[0] < len(tops) - 1, 'the box scrolled along and the mark stayed in view'
         do_action(button(win, '&Warte mal!'), 'Press')
 
     check('English: the word heard is marked, Stop clears it', marks_words_in_english_then_stop_clears)
