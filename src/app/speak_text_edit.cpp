@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 #ifdef __GLIBC__
@@ -52,6 +52,8 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
         m_text = QString();
         m_textKnown = false;
     });
+    // The box's own scrolling to the caret sets the bar without this signal: what comes here is
+    // the user's wheel or drag, or the following of the spoken word.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_followingWord)
             m_userScrolled = true;
