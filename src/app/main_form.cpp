@@ -44,6 +44,12 @@ MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
                      [this](const QString& name) { m_events.command(name); });
     QObject::connect(&m_ctx.agent, &AgentControl::agentPropertyChange, &m_connections,
                      [this] { m_events.agentPropertyChange(); });
+    QObject::connect(&m_ctx.agent, &AgentControl::wordSpoken, &m_connections,
+                     [this](const QString&, const QString& text, int position, int length) {
+                         m_reading.wordSpoken(text, position, length);
+                     });
+    QObject::connect(&m_ctx.agent, &AgentControl::speechEnded, &m_connections,
+                     [this](const QString&, const QString& text) { m_reading.speechEnded(text); });
     QObject::connect(&m_ctx.speech, &SpeechControl::progress, &m_connections,
                      [this](int, int, int third) { m_events.speechProgress(third); });
     QObject::connect(&m_ctx.speech, &SpeechControl::finished, &m_connections,

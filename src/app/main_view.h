@@ -111,6 +111,10 @@ public:
     virtual int selectionStart() const = 0;
     virtual int selectionLength() const = 0;
     virtual void setTextBackgroundEnabledLook(bool windowColour) = 0;
+    // Marks the word being heard, positions as in text(), keeping it in view unless the user
+    // scrolled away; the selection and the caret stay as they are.
+    virtual void highlightSpokenWord(int start, int length) = 0;
+    virtual void clearSpokenWord() = 0;
     virtual void setCyrillicFont() = 0;
     virtual void setSpokenNames(const SpokenNames& names) = 0;
     // Qt's own dialogs and buttons: "en", "de", "es" or "it".

@@ -488,6 +488,16 @@ void MainWindow::selectText(int start, int length)
     m_text->select(start, length);
 }
 
+void MainWindow::highlightSpokenWord(int start, int length)
+{
+    m_text->markSpokenWord(start, length);
+}
+
+void MainWindow::clearSpokenWord()
+{
+    m_text->clearSpokenWord();
+}
+
 int MainWindow::selectionStart() const
 {
     return m_text->selectionStart();

@@ -39,6 +39,8 @@ public:
     bool hasText() const override;
     void setText(const QString& text) override;
     void selectText(int start, int length) override;
+    void highlightSpokenWord(int start, int length) override;
+    void clearSpokenWord() override;
     int selectionStart() const override;
     int selectionLength() const override;
     void setTextBackgroundEnabledLook(bool windowColour) override;

@@ -6,8 +6,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 #ifdef __GLIBC__
@@ -54,6 +58,12 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
         m_givenIsText = false;
         m_text = QString();
         m_textKnown = false;
+    });
+    // The box's own scrolling to the caret sets the bar without this signal: what comes here is
+    // the user's wheel or drag, or the following of the spoken word.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_followingWord)
+            m_userScrolled = true;
     });
 }
 
@@ -353,4 +363,107 @@ QMimeData* SpeakTextEdit::createMimeDataFromSelection() const
     auto* data = new QMimeData;
     data->setText(out);
     return data;
+}
+
+void SpeakTextEdit::markSpokenWord(int start, int length)
+{
+    m_spokenCursor = QTextCursor(document());
+    m_spokenCursor.setPosition(toDocumentPosition(start));
+    m_spokenCursor.setPosition(toDocumentPosition(start + length), QTextCursor::KeepAnchor);
+    m_spokenWord = {start, length};
+    viewport()->update();
+
+    const QList<QRectF> rects = spokenWordRects();
+    const bool inView = !rects.isEmpty() && rects.first().top() >= 0 && rects.last().bottom() <= viewport()->height();
+    if (inView) {
+        m_userScrolled = false;
+        return;
+    }
+    if (m_userScrolled)
+        return;
+    // The vertical scroll bar counts visual lines here; the word's line goes a third down.
+    const int from = m_spokenCursor.selectionStart();
+    const QTextBlock block = document()->findBlock(from);
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
+        line += std::max(0, layout->lineForTextPosition(from - block.position()).lineNumber());
+    const int visibleLines = std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+    m_followingWord = true;
+    verticalScrollBar()->setValue(std::max(0, line - visibleLines / 3));
+    m_followingWord = false;
+}
+
+void SpeakTextEdit::clearSpokenWord()
+{
+    m_userScrolled = false;
+    if (m_spokenWord.first < 0)
+        return;
+    m_spokenWord = {-1, 0};
+    m_spokenCursor = QTextCursor();
+    viewport()->update();
+}
+
+QList<QRectF> SpeakTextEdit::spokenWordRects() const
+{
+    QList<QRectF> rects;
+    if (m_spokenWord.first < 0 || !m_spokenCursor.hasSelection())
+        return rects;
+    const int from = m_spokenCursor.selectionStart();
+    const int to = m_spokenCursor.selectionEnd();
+    // Walked down from the first visible block as painting does: the geometry of blocks far
+    // from it is no more than an estimate.
+    QTextBlock b = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+    for (; b.isValid() && top <= viewport()->height() && b.position() < to; b = b.next()) {
+        const qreal height = blockBoundingRect(b).height();
+        const QTextLayout* layout = b.layout();
+        if (b.isVisible() && layout && b.position() + b.length() > from) {
+            const int start = std::max(from - b.position(), 0);
+            const int end = std::min(to - b.position(), b.length() - 1);
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int a = std::max(start, line.textStart());
+                const int z = std::min(end, line.textStart() + line.textLength());
+                if (a >= z)
+                    continue;
+                const qreal x1 = line.cursorToX(a);
+                const qreal x2 = line.cursorToX(z);
+                rects.append(QRectF(std::min(x1, x2) + contentOffset().x(), top + line.y(), std::abs(x2 - x1),
+                                    line.height()));
+            }
+        }
+        top += height;
+    }
+    return rects;
+}
+
+void SpeakTextEdit::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    const QList<QRectF> rects = spokenWordRects();
+    if (rects.isEmpty())
+        return;
+    // Drawn over the selection, which Read! spreads over the whole text: the word's lines drawn
+    // again, clipped to the word, in the word's colours.
+    QPainter painter(viewport());
+    QPainterPath clip;
+    for (const QRectF& r : rects)
+        clip.addRect(r);
+    painter.setClipPath(clip);
+    const int from = m_spokenCursor.selectionStart();
+    const int to = m_spokenCursor.selectionEnd();
+    QTextBlock b = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+    for (; b.isValid() && top <= viewport()->height() && b.position() < to; b = b.next()) {
+        const qreal height = blockBoundingRect(b).height();
+        if (QTextLayout* layout = b.layout(); b.isVisible() && layout && b.position() + b.length() > from) {
+            QTextLayout::FormatRange word;
+            word.start = std::max(from - b.position(), 0);
+            word.length = std::min(to - b.position(), b.length() - 1) - word.start;
+            word.format.setBackground(spokenWordColour());
+            word.format.setForeground(QColor(Qt::black));
+            layout->draw(&painter, QPointF(contentOffset().x(), top), {word});
+        }
+        top += height;
+    }
 }

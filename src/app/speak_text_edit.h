@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QRectF>
+#include <QTextCursor>
 #include <QTimer>
 #include <vector>
 
@@ -31,10 +36,21 @@ public:
     int selectionStart() const;
     int selectionLength() const;
 
+    // The word being read aloud, marked over the selection and leaving it and the caret
+    // alone. The box scrolls to it unless the user scrolled it out of view since it last did.
+    void markSpokenWord(int start, int length);
+    void clearSpokenWord();
+    // Start and length of the marked word, -1 and 0 when none is.
+    QPair<int, int> spokenWord() const { return m_spokenWord; }
+    // Where the marked word is drawn in the viewport, a rectangle per line; none when unmarked.
+    QList<QRectF> spokenWordRects() const;
+    static QColor spokenWordColour() { return QColor(255, 230, 0); }
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void load(const QString& text);
@@ -45,6 +61,10 @@ private:
     int toTextPosition(int documentPos) const;
 
     QTimer m_feed;
+    QPair<int, int> m_spokenWord{-1, 0};
+    QTextCursor m_spokenCursor;  // the marked word in the document; follows edits
+    bool m_followingWord = false;  // the box itself is scrolling to the word
+    bool m_userScrolled = false;
     QString m_pending;  // the whole text being fed in; m_next is where the feeding stands
     int m_next = 0;
     int m_pieceStart = 0;  // where the piece of a line that m_next is in starts

@@ -273,6 +273,10 @@ bool AgentEngine::load(const QString& id, const QString& path, QString* error)
                 emit dragComplete(c->id(), 1, shift, cursor.x(), cursor.y());
             });
     connect(&window, &CharacterWindow::menuRequested, this, [this, c](QPoint at) { showMenu(c, at); });
+    connect(c->actor(), &CharacterActor::wordSpoken, this,
+            [this, c](const QString& text, int position, int length) { emit wordSpoken(c->id(), text, position, length); });
+    connect(c->actor(), &CharacterActor::speechEnded, this,
+            [this, c](const QString& text) { emit speechEnded(c->id(), text); });
     c->languageChanged = [this, c] { onLanguageChanged(c); };
     addTray(c, trayPicture);
 

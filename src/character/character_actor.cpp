@@ -7,6 +7,8 @@
 #include "speech/character_voice.h"
 #include "speech/speech_tags.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kDefaultBalloonLines = 2;
@@ -359,6 +361,10 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     m_speaking = true;
     m_paused = false;
     m_wordHeard = 0;
+    m_speakText = text;
+    // Only leading tags removed and no alternative chosen: shown positions are the request's.
+    const bool mapsWhole = chosen.tags.size() + chosen.words.size() == text.size() && script.shown == chosen.words;
+    m_wordOffset = mapsWhole && !wave ? int(chosen.tags.size()) : -1;
     voiceAlive();
     m_mouth.reset();
     m_speakAnimation = nullptr;
@@ -412,6 +418,8 @@ void CharacterActor::endSpeech(bool stopped)
 {
     m_speaking = false;
     m_paused = false;
+    m_wordOffset = -1;
+    emit speechEnded(std::exchange(m_speakText, QString()));
     m_voiceWatch.cancel();
     if (m_purpose == Purpose::SpeakingLeadIn) {
         m_player.cancel();
@@ -499,6 +507,8 @@ void CharacterActor::onWordReached(int position, int length)
         return;
     voiceAlive();
     m_wordHeard = position;
+    if (m_wordOffset >= 0)
+        emit wordSpoken(m_speakText, m_wordOffset + position, length);
     if (!m_balloonActive)
         return;
     const BalloonText::View view = m_balloonText.reveal(position, length);

@@ -75,6 +75,11 @@ public:
 signals:
     // A request ended (done, dropped or stopped); for tools and tests.
     void requestFinished(CharacterRequest::Kind kind);
+    // A word of a spoken text is being heard: position and length in the text as requested.
+    // Not raised when words cannot be placed there (tags inside it, a "|" alternative).
+    void wordSpoken(const QString& text, int position, int length);
+    // The speech of that text ended, done or stopped.
+    void speechEnded(const QString& text);
 
 private:
     // What the animation being played is for. A prelude is the way back from the pose
@@ -151,6 +156,8 @@ private:
     bool m_speaking = false;
     bool m_paused = false;
     int m_wordHeard = 0;
+    QString m_speakText;    // the request being spoken
+    int m_wordOffset = -1;  // where the shown text starts in it; -1 when it does not map
     const acs::Animation* m_speakAnimation = nullptr;  // the held frame with mouths
     int m_speakFrame = -1;
     std::optional<Mouth> m_mouth;

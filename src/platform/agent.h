@@ -72,4 +72,9 @@ signals:
     void command(const QString& name);
     void agentPropertyChange();
     void dragComplete(const QString& characterId, int button, int shift, int x, int y);
+    // A word of `text`, as given to speak(), is being heard. Only where the word's place in
+    // that text is known (no tags after the leading ones, no "|" alternatives).
+    void wordSpoken(const QString& characterId, const QString& text, int position, int length);
+    // The speech of `text` ended, done or stopped.
+    void speechEnded(const QString& characterId, const QString& text);
 };

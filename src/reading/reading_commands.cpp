@@ -23,6 +23,7 @@ void ReadingCommands::command1Click(int index)
         animate();
         break;
     case 1:
+        forgetBoxSpeech();
         if (m_ctx.current)
             m_ctx.current->stop();
         break;
@@ -60,6 +61,7 @@ void ReadingCommands::read()
             m_readText = text;
             m_readFrom = 0;
             m_readSpoken = buildSpeechText(text);
+            m_readTagLength = int(m_readSpoken.size() - text.size());
             // A held reading would keep the new one waiting behind it for good.
             if (c->isPaused())
                 c->stop();
@@ -100,7 +102,9 @@ void ReadingCommands::stepSentence(int step)
     if (!from)
         return;
     m_readFrom = *from;
-    m_readSpoken = buildSpeechText(m_readText.mid(*from));
+    const QString rest = m_readText.mid(*from);
+    m_readSpoken = buildSpeechText(rest);
+    m_readTagLength = int(m_readSpoken.size() - rest.size());
     c->stop();
     c->speak(m_readSpoken);
 }
@@ -129,6 +133,8 @@ void ReadingCommands::enableControls()
 void ReadingCommands::speakTextChanged()
 {
     MainView& view = m_ctx.view;
+    // Positions heard from now on no longer fit the text.
+    forgetBoxSpeech();
     if (view.hasText()) {
         view.setEnabled(Control::Read, true);
         return;
@@ -157,4 +163,28 @@ QString ReadingCommands::buildSpeechText(const QString& text) const
 {
     return reading::buildSpeechText(text, m_ctx.view.value(Control::ChStand) == 1, m_ctx.state.speechVolume,
                                     m_ctx.state.speechPitch, m_ctx.state.speechSpeed);
+}
+
+void ReadingCommands::wordSpoken(const QString& spokenText, int position, int length)
+{
+    if (m_readSpoken.isEmpty() || spokenText != m_readSpoken)
+        return;
+    const int textLength = int(m_readSpoken.size()) - m_readTagLength;
+    // After a sentence step the speech begins further into the box's text.
+    if (const auto word = reading::wordInText(position, length, m_readTagLength, textLength))
+        m_ctx.view.highlightSpokenWord(m_readFrom + word->start, word->length);
+}
+
+void ReadingCommands::speechEnded(const QString& spokenText)
+{
+    if (!m_readSpoken.isEmpty() && spokenText == m_readSpoken)
+        m_ctx.view.clearSpokenWord();
+}
+
+void ReadingCommands::forgetBoxSpeech()
+{
+    if (m_readSpoken.isEmpty())
+        return;
+    m_readSpoken.clear();
+    m_ctx.view.clearSpokenWord();
 }

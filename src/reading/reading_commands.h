@@ -30,16 +30,24 @@ public:
     void showMenuCaptions(std::uint8_t languageIndex);
     // The text with speech tags from the current slider values, unless "Standard" is ticked.
     QString buildSpeechText(const QString& text) const;
+    // The character's words as heard, in the text it was given: marked in the text box
+    // while the box's own text is being read.
+    void wordSpoken(const QString& spokenText, int position, int length);
+    void speechEnded(const QString& spokenText);
 
 private:
     void animate();
     void read();
     void move();
 
+    void forgetBoxSpeech();
+
     FormContext& m_ctx;
-    // What Read! gave, for the sentence steps: the text, where the speech being heard starts
-    // in it, and the text with tags handed to the character for that.
+    // What Read! gave, for the sentence steps and the marked word: the text, where the speech
+    // being heard starts in it, the text with tags handed to the character for that, and the
+    // length of those tags.
     QString m_readText;
     int m_readFrom = 0;
     QString m_readSpoken;
+    int m_readTagLength = 0;
 };

@@ -1,5 +1,6 @@
 #include "reading/speech_text.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -19,6 +20,15 @@ QString buildSpeechText(const QString& text, bool standard, std::int64_t volume,
     if (standard)
         return text;
     return QStringLiteral("\\vol=%1\\\\pit=%2\\\\spd=%3\\").arg(volume).arg(pitch).arg(speed) + text;
+}
+
+std::optional<TextRange> wordInText(int position, int length, int tagLength, int textLength)
+{
+    const std::int64_t start = std::max<std::int64_t>(std::int64_t(position) - tagLength, 0);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t(position) + std::max(length, 0) - tagLength, textLength);
+    if (end <= start)
+        return std::nullopt;
+    return TextRange{int(start), int(end - start)};
 }
 
 } // namespace reading

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -193,4 +194,57 @@ TEST(SpeakTextEdit, ContextMenuUndoesAndRedoesAReplacement)
     EXPECT_EQ(edit.text(), QStringLiteral("eigener Text"));
     choose("edit-redo");
     EXPECT_TRUE(edit.text() == QString(100000, u'a'));
+}
+
+// The word being read is marked apart from the selection, past soft breaks, and kept in view
+// until the user scrolls away from it.
+TEST(SpeakTextEdit, SpokenWordIsMarkedAndFollowedUnlessTheUserScrollsAway)
+{
+    const QString text = longWords(3000) + QStringLiteral("\nZiel Ende");
+    SpeakTextEdit edit;
+    edit.resize(300, 150);
+    edit.show();
+    edit.setText(text);
+    waitLoaded(edit);
+    edit.select(2, 3);
+    auto marked = [&] {
+        const QPair<int, int> w = edit.spokenWord();
+        return w.first < 0 ? QString() : edit.text().mid(w.first, w.second);
+    };
+    auto markInView = [&] {
+        const QList<QRectF> rects = edit.spokenWordRects();
+        return !rects.isEmpty() && QRectF(edit.viewport()->rect()).contains(rects.first());
+    };
+    auto markPainted = [&] {  // most of the word's box in the word's colour, the rest glyphs
+        const QImage shot = edit.viewport()->grab().toImage();
+        const QRect r = edit.spokenWordRects().value(0).toRect();
+        int coloured = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                coloured += shot.pixelColor(x, y) == SpeakTextEdit::spokenWordColour() ? 1 : 0;
+        return !r.isEmpty() && coloured * 2 > r.width() * r.height();
+    };
+    const int target = int(text.indexOf(QStringLiteral("Wort2999")));
+    edit.markSpokenWord(target, 8);
+    EXPECT_EQ(marked(), QStringLiteral("Wort2999"));
+    EXPECT_TRUE(markInView()) << "scrolled to the word";
+    edit.select(0, int(text.size()));  // as Read! leaves it
+    EXPECT_TRUE(markPainted()) << "drawn over the selection";
+    edit.select(2, 3);
+    EXPECT_EQ(edit.selectionStart(), 2);
+    EXPECT_EQ(edit.selectionLength(), 3);
+
+    const int middle = edit.verticalScrollBar()->maximum() / 2;
+    edit.verticalScrollBar()->setValue(middle);  // the user drags the scroll bar
+    const int last = int(text.indexOf(QStringLiteral("Ziel")));
+    edit.markSpokenWord(last, 4);
+    EXPECT_EQ(marked(), QStringLiteral("Ziel"));
+    EXPECT_EQ(edit.verticalScrollBar()->value(), middle) << "left where the user scrolled";
+    EXPECT_FALSE(markInView());
+
+    edit.clearSpokenWord();
+    EXPECT_TRUE(edit.spokenWordRects().isEmpty());
+    EXPECT_EQ(edit.spokenWord().first, -1);
+    edit.markSpokenWord(last, 4);
+    EXPECT_TRUE(markInView()) << "a new reading follows again";
 }

@@ -3,6 +3,7 @@
 #include "app/main_view.h"
 
 #include <QMap>
+#include <QPair>
 
 // The main window as plain data, starting in the state the real window is created in.
 class FakeMainView : public MainView
@@ -47,6 +48,8 @@ public:
     int selectionStart() const override { return selStart; }
     int selectionLength() const override { return selLength; }
     void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
+    void highlightSpokenWord(int start, int length) override { spokenWord = {start, length}; }
+    void clearSpokenWord() override { spokenWord = {-1, 0}; }
     void setCyrillicFont() override { cyrillic = true; }
     void setSpokenNames(const SpokenNames& n) override { spokenNames = n; }
     void setDialogLanguage(const QString& l) override { dialogLanguage = l; }
@@ -71,6 +74,7 @@ public:
     int selStart = 0;
     int selLength = 0;
     bool windowColour = false;
+    QPair<int, int> spokenWord{-1, 0};  // start, length; -1 when none is marked
     bool cyrillic = false;
     SpokenNames spokenNames;
     QString dialogLanguage;

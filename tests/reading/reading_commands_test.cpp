@@ -5,6 +5,7 @@
 #include "reading/speech_text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -196,4 +197,70 @@ TEST_F(ReadingTest, AgentEventsDriveTheWindow)
     events.balloonClicked();
     EXPECT_EQ(settings.values.value("blase"), "deaktiv");
     EXPECT_EQ(c->style, 0x2u);
+}
+
+TEST(SpeechText, WordsHeardMapIntoTheTextPastTheTags)
+{
+    struct Case {
+        const char* name;
+        int position, length, tagLength, textLength;
+        std::optional<reading::TextRange> expected;
+    };
+    const Case cases[] = {
+        {"no tags", 6, 4, 0, 20, reading::TextRange{6, 4}},
+        {"past the tags", 36, 5, 30, 20, reading::TextRange{6, 5}},
+        {"inside the tags", 3, 4, 30, 20, std::nullopt},
+        {"across the tags' end", 28, 5, 30, 20, reading::TextRange{0, 3}},
+        {"across the cut", 48, 6, 30, 20, reading::TextRange{18, 2}},
+        {"beyond the cut", 50, 3, 30, 20, std::nullopt},
+        {"empty word", 35, 0, 30, 20, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(reading::wordInText(k.position, k.length, k.tagLength, k.textLength), k.expected);
+    }
+}
+
+TEST_F(ReadingTest, WordsOfTheBoxAreMarkedUntilTheReadingEnds)
+{
+    view.values[Control::ChStand] = 0;
+    type(QString(ReadingCommands::kMaxTextLength - 2, u'x') + "Hallo Welt");
+    commands.command1Click(2);
+    ASSERT_EQ(c->spoken.size(), 1);
+    const QString spoken = c->spoken[0];
+    const int tags = int(spoken.indexOf(u'x'));
+    ASSERT_GT(tags, 0);
+    EXPECT_EQ(view.text().size(), ReadingCommands::kMaxTextLength) << "read after the cut";
+
+    // A word running past the cut is marked up to it.
+    commands.wordSpoken(spoken, tags + ReadingCommands::kMaxTextLength - 2, 5);
+    EXPECT_EQ(view.spokenWord, qMakePair(ReadingCommands::kMaxTextLength - 2, 2));
+    commands.wordSpoken("some other text", 0, 4);
+    EXPECT_EQ(view.spokenWord, qMakePair(ReadingCommands::kMaxTextLength - 2, 2)) << "not read from the box";
+    EXPECT_EQ(view.selStart, 0);
+    EXPECT_EQ(view.selLength, ReadingCommands::kMaxTextLength) << "the selection stays";
+
+    commands.speechEnded("some other text");
+    EXPECT_EQ(view.spokenWord.first, ReadingCommands::kMaxTextLength - 2);
+    commands.speechEnded(spoken);
+    EXPECT_EQ(view.spokenWord.first, -1);
+}
+
+TEST_F(ReadingTest, StopOrAnEditEndsTheMarking)
+{
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop" : "edit");
+        type("eins zwei drei");
+        commands.command1Click(2);
+        const QString spoken = c->spoken.last();
+        commands.wordSpoken(spoken, 5, 4);
+        EXPECT_EQ(view.spokenWord, qMakePair(5, 4));
+        if (stop)
+            commands.command1Click(1);
+        else
+            type("eins zwei");
+        EXPECT_EQ(view.spokenWord.first, -1);
+        commands.wordSpoken(spoken, 10, 4);
+        EXPECT_EQ(view.spokenWord.first, -1) << "late words of that reading mark nothing";
+    }
 }

@@ -127,3 +127,18 @@ TEST_F(StepTest, SentenceStepsSpeakOnFromTheSentenceWithTheTags)
     commands.stepSentence(1);
     EXPECT_EQ(c->spoken.last(), "Anderes. Noch was.");
 }
+
+// After a step the speech starts further into the box: its words still mark the right place.
+TEST_F(StepTest, WordsAfterAStepMarkTheBoxWhereTheyStand)
+{
+    view.setText("Eins. Zwei. Drei.");
+    commands.command1Click(2);
+    hear(0);
+    commands.stepSentence(1);
+    const QString spoken = c->spoken.last();
+    const int tags = int(spoken.indexOf(u'Z'));
+    commands.wordSpoken(spoken, tags, 4);
+    EXPECT_EQ(view.spokenWord, qMakePair(6, 4)) << "\"Zwei\" in the box";
+    commands.speechEnded(spoken);
+    EXPECT_EQ(view.spokenWord.first, -1);
+}

@@ -6,6 +6,8 @@
 #include "test_character.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
 
 using testchar::animation;
 using testchar::state;
@@ -423,4 +425,45 @@ TEST(CharacterActor, PauseHoldsSpeechWithoutItsSilenceEndingItAndResumeGoesOn)
     rig.actor.stop();
     EXPECT_FALSE(rig.actor.isPaused());
     EXPECT_FALSE(rig.actor.speechPosition().has_value());
+}
+
+TEST(CharacterActor, WordsArePlacedInTheRequestedTextOnlyWhereTheyMap)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int voicePosition;
+        std::optional<int> expected;  // position in the requested text; none when not placed
+    };
+    const Case cases[] = {
+        {"plain text", "eins zwei", 5, 5},
+        {"leading tags", R"(\vol=9000\\pit=100\ eins zwei)", 5, 24},
+        {"tag inside the words", R"(eins \Pau=100\zwei)", 5, std::nullopt},
+        {"an alternative", "eins|zwei", 0, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ActorRig rig;
+        rig.showAtOnce();
+        std::vector<std::tuple<QString, int, int>> words;
+        QStringList ended;
+        QObject::connect(&rig.actor, &CharacterActor::wordSpoken, &rig.actor,
+                         [&](const QString& t, int p, int n) { words.emplace_back(t, p, n); });
+        QObject::connect(&rig.actor, &CharacterActor::speechEnded, &rig.actor,
+                         [&](const QString& t) { ended.append(t); });
+        rig.actor.enqueue(CharacterRequest::speak(k.text, {}));
+        rig.clock.advance(100);
+        ASSERT_EQ(rig.voice.texts().size(), 1);
+        rig.say(k.voicePosition, 4);
+        if (k.expected) {
+            ASSERT_EQ(words.size(), 1u);
+            EXPECT_EQ(words[0], std::make_tuple(k.text, *k.expected, 4));
+        } else {
+            EXPECT_TRUE(words.empty());
+        }
+        emit rig.voice.finished();
+        EXPECT_EQ(ended, QStringList{k.text});
+        rig.say(k.voicePosition, 4);
+        EXPECT_LE(words.size(), 1u) << "no words after the end";
+    }
 }
