@@ -56,4 +56,12 @@ struct FormFixture {
     }
 
     FakeCharacter* character() { return agent.loaded(kCharacterId); }
+
+    // The same fakes behind another view, such as the real main window.
+    FormContext contextFor(MainView& other)
+    {
+        return FormContext{other, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart,
+                           browser, context.deploymentValue, context.random, context.abort,
+                           timer1, timer2, timer3, timerR};
+    }
 };

@@ -18,9 +18,7 @@ TEST(CaptionFit, EveryLanguageShowsEveryCaptionInFull)
         SCOPED_TRACE(code);
         FormFixture f;
         MainWindow window;
-        FormContext context{window, f.state, f.settings, f.dialogs, f.agent, f.speech, f.clipboard, f.clock,
-                            f.database, f.autostart, f.browser, f.context.deploymentValue, f.context.random,
-                            f.context.abort, f.timer1, f.timer2, f.timer3, f.timerR};
+        FormContext context = f.contextFor(window);
         f.state.languageCode = code;
         InterfaceLanguage language(context);
         language.applyLanguage();

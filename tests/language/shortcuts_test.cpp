@@ -37,9 +37,7 @@ TEST(Shortcuts, StandardKeysInEveryLanguageWithoutClashes)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context{window, f.state, f.settings, f.dialogs, f.agent, f.speech, f.clipboard, f.clock,
-                        f.database, f.autostart, f.browser, f.context.deploymentValue, f.context.random,
-                        f.context.abort, f.timer1, f.timer2, f.timer3, f.timerR};
+    FormContext context = f.contextFor(window);
     InterfaceLanguage language(context);
     const QKeySequence::StandardKey editing[] = {QKeySequence::Undo, QKeySequence::Redo,  QKeySequence::Copy,
                                                  QKeySequence::Cut,  QKeySequence::Paste, QKeySequence::SelectAll};
