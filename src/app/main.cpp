@@ -81,8 +81,6 @@ void comeToFront(MainWindow& window)
 int main(int argc, char** argv)
 {
     desktop_platform::prepare();
-    // The synthesizers load their voices while the rest starts.
-    std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication app(argc, argv);
     desktop_platform::reportLimits();
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
@@ -92,6 +90,8 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
+    // The synthesizers load their voices while the window is built; a second start needs none.
+    std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
