@@ -362,7 +362,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     m_paused = false;
     m_wordHeard = 0;
     m_speakText = text;
-    m_wordsMap = !wave;
+    m_wordsMap = false;
     voiceAlive();
     m_mouth.reset();
     m_speakAnimation = nullptr;
@@ -392,6 +392,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     }
     m_spoken = chosen;
     m_spokenScript = std::move(script);
+    m_wordsMap = true;
     m_voice.speak(chosen.tags + chosen.words, m_languageId);
 }
 
