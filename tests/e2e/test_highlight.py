@@ -82,12 +82,13 @@ try:
 
     def marks_words_after_a_speech_tag():
         # The tag is taken out of what is heard; the words after it are still found in the box.
-        read('One \\Pit=200\\ two three four five six seven eight nine ten eleven.', '&Read!')
-        places = follow(edit, 4, 'lexorama-highlight-tag.png')
+        do_action(button(win, '&Stop!'), 'Press')  # whatever an earlier check left speaking
+        read('One \\Pit=200\\ two three four five six seven eight nine ten eleven twelve thirteen.', '&Read!')
+        places = follow(edit, 5, 'lexorama-highlight-tag.png')
+        do_action(button(win, '&Stop!'), 'Press')  # first, so that a failure holds up no later check
         print(f"     {len(places)} places: {places[:6]}")
         assert len(places) >= 3, places
         assert places[1][0] > places[0][0], places[:2]
-        do_action(button(win, '&Stop!'), 'Press')
         wait_for(lambda: marked_box(edit) is None, 5, 'no mark after Stop')
 
     def marks_words_in_german_until_the_end():
