@@ -1,6 +1,9 @@
 #pragma once
 
+#include "speech/speech_tags.h"
+
 #include <QString>
+#include <optional>
 
 class RandomSource;
 
@@ -10,6 +13,7 @@ class RandomSource;
 struct SpeechRequestText {
     QString tags;  // the leading tags exactly as given
     QString words; // what is said and shown
+    int wordsAt = 0; // where `words` begins in the request's text
 };
 
 // Splits the run of leading tags from the rest.
@@ -19,3 +23,9 @@ SpeechRequestText splitLeadingTags(const QString& text);
 // the blanks around it trimmed (they change nothing that is heard). A "|" inside a tag
 // separates nothing. A text without "|" keeps its words as they are.
 SpeechRequestText chooseAlternative(const QString& text, RandomSource& random);
+
+// Where a stretch of the shown text of `script`, the script of chosen.tags + chosen.words,
+// lies in the request's text: through the tags taken out anywhere and the place of the
+// chosen alternative. Nothing when the stretch is not in the shown text.
+std::optional<TextSpan> placeInRequest(const SpeechRequestText& chosen, const SpeechScript& script, int position,
+                                       int length);

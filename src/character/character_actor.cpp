@@ -340,7 +340,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
 {
     const SpeechRequestText chosen = chooseAlternative(text, m_random);
     // The voice reports words in the text as shown, with the tags taken out.
-    const SpeechScript script = parseSpeechScript(chosen.tags + chosen.words);
+    SpeechScript script = parseSpeechScript(chosen.tags + chosen.words);
     const bool wave = !url.isEmpty();
     if (!wave && script.isSilent()) {
         completeRequest();
@@ -362,9 +362,7 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
     m_paused = false;
     m_wordHeard = 0;
     m_speakText = text;
-    // Only leading tags removed and no alternative chosen: shown positions are the request's.
-    const bool mapsWhole = chosen.tags.size() + chosen.words.size() == text.size() && script.shown == chosen.words;
-    m_wordOffset = mapsWhole && !wave ? int(chosen.tags.size()) : -1;
+    m_wordsMap = false;
     voiceAlive();
     m_mouth.reset();
     m_speakAnimation = nullptr;
@@ -392,6 +390,9 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
             onWordReached(0, int(m_balloonText.pageCount() > 0 ? script.shown.size() : 0));
         return;
     }
+    m_spoken = chosen;
+    m_spokenScript = std::move(script);
+    m_wordsMap = true;
     m_voice.speak(chosen.tags + chosen.words, m_languageId);
 }
 
@@ -418,7 +419,9 @@ void CharacterActor::endSpeech(bool stopped)
 {
     m_speaking = false;
     m_paused = false;
-    m_wordOffset = -1;
+    m_wordsMap = false;
+    m_spoken = {};
+    m_spokenScript = {};
     emit speechEnded(std::exchange(m_speakText, QString()));
     m_voiceWatch.cancel();
     if (m_purpose == Purpose::SpeakingLeadIn) {
@@ -507,8 +510,10 @@ void CharacterActor::onWordReached(int position, int length)
         return;
     voiceAlive();
     m_wordHeard = position;
-    if (m_wordOffset >= 0)
-        emit wordSpoken(m_speakText, m_wordOffset + position, length);
+    if (m_wordsMap) {
+        if (const std::optional<TextSpan> word = placeInRequest(m_spoken, m_spokenScript, position, length))
+            emit wordSpoken(m_speakText, word->start, word->length);
+    }
     if (!m_balloonActive)
         return;
     const BalloonText::View view = m_balloonText.reveal(position, length);

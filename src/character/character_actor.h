@@ -1,6 +1,7 @@
 #pragma once
 
 #include "character/acs/acs_file.h"
+#include "character/alternatives.h"
 #include "character/animation_player.h"
 #include "character/balloon_text.h"
 #include "character/engine_clock.h"
@@ -75,8 +76,8 @@ public:
 signals:
     // A request ended (done, dropped or stopped); for tools and tests.
     void requestFinished(CharacterRequest::Kind kind);
-    // A word of a spoken text is being heard: position and length in the text as requested.
-    // Not raised when words cannot be placed there (tags inside it, a "|" alternative).
+    // A word of a spoken text is being heard: position and length in the text as requested,
+    // tags inside the word included; within the chosen piece of a text of "|" alternatives.
     void wordSpoken(const QString& text, int position, int length);
     // The speech of that text ended, done or stopped.
     void speechEnded(const QString& text);
@@ -157,7 +158,11 @@ private:
     bool m_paused = false;
     int m_wordHeard = 0;
     QString m_speakText;    // the request being spoken
-    int m_wordOffset = -1;  // where the shown text starts in it; -1 when it does not map
+    // What was said of it and the script the voice reports words in, to place them in it;
+    // no words are placed while m_wordsMap is false (a wave file).
+    SpeechRequestText m_spoken;
+    SpeechScript m_spokenScript;
+    bool m_wordsMap = false;
     const acs::Animation* m_speakAnimation = nullptr;  // the held frame with mouths
     int m_speakFrame = -1;
     std::optional<Mouth> m_mouth;

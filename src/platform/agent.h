@@ -72,8 +72,8 @@ signals:
     void command(const QString& name);
     void agentPropertyChange();
     void dragComplete(const QString& characterId, int button, int shift, int x, int y);
-    // A word of `text`, as given to speak(), is being heard. Only where the word's place in
-    // that text is known (no tags after the leading ones, no "|" alternatives).
+    // A word of `text`, as given to speak(), is being heard: its place in that text, tags
+    // inside the word included; within the chosen piece of a text of "|" alternatives.
     void wordSpoken(const QString& characterId, const QString& text, int position, int length);
     // The speech of `text` ended, done or stopped.
     void speechEnded(const QString& characterId, const QString& text);

@@ -109,6 +109,13 @@ bool applyProsody(const Tag& tag, VoiceSettings& settings)
 class ScriptBuilder
 {
 public:
+    // The stretch of the tagged text that what is added next comes from.
+    void setSource(qsizetype start, qsizetype end)
+    {
+        m_sourceStart = int(start);
+        m_sourceLength = int(end - start);
+    }
+
     void addChar(QChar c)
     {
         if (m_stressPending && !c.isSpace()) {
@@ -119,6 +126,7 @@ public:
         }
         const int at = int(m_script.shown.size());
         m_script.shown.append(c);
+        noteSource(at, 1);
         SpeechStep* last = m_script.steps.empty() ? nullptr : &m_script.steps.back();
         if (!last || last->kind != SpeechStep::Say || last->mapped || last->stressed != m_stressing
             || !(last->settings == m_settings) || last->shownStart + last->shownLength != at) {
@@ -146,6 +154,7 @@ public:
         m_stressPending = false;
         m_stressing = false;
         m_script.shown.append(shown.left(kMaxMappedLength));
+        noteSource(step.shownStart, step.shownLength);
         if (!step.spoken.trimmed().isEmpty())
             m_script.steps.push_back(step);
     }
@@ -194,6 +203,26 @@ public:
     SpeechScript take() { return std::move(m_script); }
 
 private:
+    void noteSource(int shownStart, int shownLength)
+    {
+        if (shownLength <= 0)
+            return;
+        auto& runs = m_script.sources;
+        const bool oneToOne = shownLength == m_sourceLength;
+        if (oneToOne && !runs.empty()) {
+            ShownSource& last = runs.back();
+            if (last.shownLength == last.sourceLength && last.shownStart + last.shownLength == shownStart
+                && last.sourceStart + last.sourceLength == m_sourceStart) {
+                last.shownLength += shownLength;
+                last.sourceLength += shownLength;
+                return;
+            }
+        }
+        runs.push_back({shownStart, shownLength, m_sourceStart, m_sourceLength});
+    }
+
+    int m_sourceStart = 0;
+    int m_sourceLength = 0;
     SpeechScript m_script;
     VoiceSettings m_settings;
     bool m_stressPending = false;
@@ -257,15 +286,18 @@ SpeechScript parseSpeechScript(const QString& taggedText, const QString& lastSpo
     const qsizetype n = taggedText.size();
     for (qsizetype at = 0; at < n;) {
         if (taggedText[at] != u'\\') {
+            builder.setSource(at, at + 1);
             builder.addChar(taggedText[at++]);
             continue;
         }
         if (isEscapedBackslash(taggedText, at)) {
+            builder.setSource(at, at + 2);
             builder.addChar(u'\\');
             at += 2;
             continue;
         }
         const TagSpan span = scanTag(taggedText, at);
+        builder.setSource(at, span.end);
         if (span.terminated) {
             if (const std::optional<Tag> tag = readTag(QStringView(taggedText).mid(at + 1, span.end - at - 2)))
                 builder.apply(*tag, lastSpoken);
@@ -273,6 +305,26 @@ SpeechScript parseSpeechScript(const QString& taggedText, const QString& lastSpo
         at = span.end;
     }
     return builder.take();
+}
+
+std::optional<TextSpan> SpeechScript::sourceOf(int position, int length) const
+{
+    const qint64 from = std::max(position, 0);
+    const qint64 to = std::min<qint64>(qint64(position) + std::max(length, 0), shown.size());
+    if (to <= from || sources.empty())
+        return std::nullopt;
+    // The run holding a shown character.
+    auto runOf = [this](qint64 at) {
+        return std::prev(std::upper_bound(sources.begin(), sources.end(), at,
+                                          [](qint64 p, const ShownSource& r) { return p < r.shownStart; }));
+    };
+    const auto first = runOf(from);
+    const auto last = runOf(to - 1);
+    const bool firstExact = first->shownLength == first->sourceLength;
+    const bool lastExact = last->shownLength == last->sourceLength;
+    const qint64 start = first->sourceStart + (firstExact ? from - first->shownStart : 0);
+    const qint64 end = lastExact ? last->sourceStart + (to - last->shownStart) : last->sourceStart + last->sourceLength;
+    return TextSpan{int(start), int(end - start)};
 }
 
 QStringList splitOutsideTags(const QString& taggedText, QChar separator)

@@ -55,10 +55,31 @@ struct SpeechStep {
     int value = 0;  // Pause: milliseconds; Mark: the bookmark's number
 };
 
+// A run of the shown text and the stretch of the tagged text it comes from: character for
+// character when both are as long, otherwise (a \Map\ entry, "\\") the run stands for the whole stretch.
+struct ShownSource {
+    int shownStart = 0;
+    int shownLength = 0;
+    int sourceStart = 0;
+    int sourceLength = 0;
+};
+
+// A stretch of a text: start and length.
+struct TextSpan {
+    int start = 0;
+    int length = 0;
+    bool operator==(const TextSpan&) const = default;
+};
+
 struct SpeechScript {
     QString shown;  // what the balloon shows: tags removed, \Map\ entries by their shown text
     std::vector<SpeechStep> steps;
     bool repeats = false;  // holds \Lst\, whatever the last text was
+    std::vector<ShownSource> sources;  // in order, covering all of `shown`
+
+    // Where the shown stretch lies in the tagged text, tags inside it included; nothing
+    // when it is empty or outside the shown text.
+    std::optional<TextSpan> sourceOf(int position, int length) const;
 
     // Nothing to hear: no word to say, no pause and no \Lst\.
     bool isSilent() const;

@@ -80,6 +80,17 @@ try:
         do_action(button(win, '&Stop!'), 'Press')
         wait_for(lambda: marked_box(edit) is None, 5, 'no mark after Stop')
 
+    def marks_words_after_a_speech_tag():
+        # The tag is taken out of what is heard; the words after it are still found in the box.
+        do_action(button(win, '&Stop!'), 'Press')  # whatever an earlier check left speaking
+        read('One \\Pit=200\\ two three four five six seven eight nine ten eleven twelve thirteen.', '&Read!')
+        places = follow(edit, 5, 'lexorama-highlight-tag.png')
+        do_action(button(win, '&Stop!'), 'Press')  # first, so that a failure holds up no later check
+        print(f"     {len(places)} places: {places[:6]}")
+        assert len(places) >= 3, places
+        assert places[1][0] > places[0][0], places[:2]
+        wait_for(lambda: marked_box(edit) is None, 5, 'no mark after Stop')
+
     def marks_words_in_german_until_the_end():
         menu(win, '&Language', 'German')  # the reading's language follows
         wait_for(lambda: win.name == 'Lexorama: Deutsch', 5, 'German window')
@@ -104,6 +115,7 @@ try:
         do_action(button(win, '&Warte mal!'), 'Press')
 
     check('English: the word heard is marked, Stop clears it', marks_words_in_english_then_stop_clears)
+    check('words after a speech tag in the text are marked', marks_words_after_a_speech_tag)
     check('German: the word heard is marked until the end', marks_words_in_german_until_the_end)
     check('a long text scrolls with the voice', long_text_scrolls_with_the_voice)
 finally:

@@ -65,3 +65,40 @@ TEST(SpeechRequestText, BarsInsideTagsSeparateNothing)
     EXPECT_EQ(chooseAlternative(R"(x \Map="a|b"="c"\)", none).words, R"(x \Map="a|b"="c"\)");
     EXPECT_TRUE(none.asked.empty());
 }
+
+TEST(SpeechRequestText, AWordHeardIsPlacedInTheRequestThroughTagsAndTheChosenPiece)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int pick;        // the alternative chosen
+        QString heard;   // a word of the shown text
+        int start;       // where it lies in the request
+        QString placed;  // the request's stretch it stands for
+    };
+    const Case cases[] = {
+        {"a tag in the middle", R"(\vol=100\\pit=100\\spd=100\Hello \Pit=200\ world)", 0, "world", 43, "world"},
+        {"several tags", R"(\spd=150\eins \Pau=500\zwei \Emp\drei \Chr="Whisper"\vier)", 0, "vier", 53, "vier"},
+        {"a tag inside the word", R"(ein wo\Mrk=1\rd hier)", 0, "word", 4, R"(wo\Mrk=1\rd)"},
+        {"an escaped backslash", R"(C:\\temp ist hier)", 0, "hier", 13, "hier"},
+        {"a mapped entry", R"(Ich bin \Map="Doktor"="Dr."\ Who)", 0, "Dr.", 8, R"(\Map="Doktor"="Dr."\)"},
+        {"an unterminated tag", R"(eins \Pit=200 zwei)", 0, "zwei", 14, "zwei"},
+        {"a later alternative", R"(\spd=150\Hallo! | How are \Pau=100\you? |Weather)", 1, "you?", 35, "you?"},
+        {"the same word in two pieces", "ja | ja", 1, "ja", 5, "ja"},
+        {"after pieces with tags", R"(eins \Pau=9\| zwei | drei vier)", 2, "vier", 26, "vier"},
+        {"the first piece", R"(eins \Pau=9\zwei | drei)", 0, "zwei", 12, "zwei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom random;
+        random.values = {c.pick};
+        const SpeechRequestText chosen = chooseAlternative(c.text, random);
+        const SpeechScript script = parseSpeechScript(chosen.tags + chosen.words);
+        const int at = int(script.shown.indexOf(c.heard));
+        ASSERT_GE(at, 0) << script.shown.toStdString();
+        const std::optional<TextSpan> place = placeInRequest(chosen, script, at, int(c.heard.size()));
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(place->start, c.start);
+        EXPECT_EQ(c.text.mid(place->start, place->length), c.placed);
+    }
+}

@@ -427,19 +427,21 @@ TEST(CharacterActor, PauseHoldsSpeechWithoutItsSilenceEndingItAndResumeGoesOn)
     EXPECT_FALSE(rig.actor.speechPosition().has_value());
 }
 
-TEST(CharacterActor, WordsArePlacedInTheRequestedTextOnlyWhereTheyMap)
+TEST(CharacterActor, WordsArePlacedInTheRequestedText)
 {
     struct Case {
         const char* name;
         QString text;
+        int pick;  // the alternative chosen
         int voicePosition;
         std::optional<int> expected;  // position in the requested text; none when not placed
     };
     const Case cases[] = {
-        {"plain text", "eins zwei", 5, 5},
-        {"leading tags", R"(\vol=9000\\pit=100\ eins zwei)", 5, 24},
-        {"tag inside the words", R"(eins \Pau=100\zwei)", 5, std::nullopt},
-        {"an alternative", "eins|zwei", 0, std::nullopt},
+        {"plain text", "eins zwei", 0, 5, 5},
+        {"leading tags", R"(\vol=9000\\pit=100\ eins zwei)", 0, 5, 24},
+        {"tag inside the words", R"(eins \Pau=100\zwei)", 0, 5, 14},
+        {"the second alternative", "eins | zwei", 1, 0, 7},
+        {"beyond the shown text", "eins", 0, 4, std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -451,6 +453,7 @@ TEST(CharacterActor, WordsArePlacedInTheRequestedTextOnlyWhereTheyMap)
                          [&](const QString& t, int p, int n) { words.emplace_back(t, p, n); });
         QObject::connect(&rig.actor, &CharacterActor::speechEnded, &rig.actor,
                          [&](const QString& t) { ended.append(t); });
+        rig.random.values = {k.pick};
         rig.actor.enqueue(CharacterRequest::speak(k.text, {}));
         rig.clock.advance(100);
         ASSERT_EQ(rig.voice.texts().size(), 1);
