@@ -39,10 +39,11 @@ def marked_box(edit):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def follow(edit, seconds, shot):
-    """The marked word's places while the voice reads, one look every 0.3 s."""
+def follow(edit, seconds, shot, enough=None):
+    """The marked word's places while the voice reads, one look every 0.3 s, until `enough`
+    places were seen (a loaded machine speaks late) or the time is up."""
     places, end = [], time.time() + seconds
-    while time.time() < end:
+    while time.time() < end and (enough is None or len(places) < enough):
         place = marked_box(edit)
         if place and (not places or places[-1] != place):
             places.append(place)
@@ -69,8 +70,10 @@ try:
         sentence = 'The quick brown fox jumps over the lazy dog near the river bank.\n'
         text_ = sentence * 12
         read(text_, '&Read!')
-        places = follow(edit, 7, 'lexorama-highlight-en.png')
+        places = follow(edit, 20, 'lexorama-highlight-en.png', enough=5)
         print(f"     {len(places)} places: {places[:6]}")
+        if len(places) < 5:
+            do_action(button(win, '&Stop!'), 'Press')  # so that a failure holds up no later check
         assert len(places) >= 5, places
         # In reading order: the first words run along the first line.
         assert places[1][0] > places[0][0] and places[1][1] == places[0][1], places[:2]
@@ -84,7 +87,7 @@ try:
         # The tag is taken out of what is heard; the words after it are still found in the box.
         do_action(button(win, '&Stop!'), 'Press')  # whatever an earlier check left speaking
         read('One \\Pit=200\\ two three four five six seven eight nine ten eleven twelve thirteen.', '&Read!')
-        places = follow(edit, 5, 'lexorama-highlight-tag.png')
+        places = follow(edit, 15, 'lexorama-highlight-tag.png', enough=3)
         do_action(button(win, '&Stop!'), 'Press')  # first, so that a failure holds up no later check
         print(f"     {len(places)} places: {places[:6]}")
         assert len(places) >= 3, places
