@@ -12,6 +12,12 @@ namespace {
 const QString kDialogError = QStringLiteral("Fehler! Error! ¡Erore! ");
 }
 
+void reading::reportRefusedCharacter(Dialogs& dialogs, SettingsStore& settings)
+{
+    dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
+    settings.remove(QStringLiteral("pfad"));
+}
+
 QString CharacterChoice::greetingPhrases(const QString& code)
 {
     return QString::fromUtf8(language::languageOrItalian(code).choiceGreeting);
@@ -37,8 +43,7 @@ void CharacterChoice::chooseAnother()
     m_ctx.agent.unload(kCharacterId);
     const bool loaded = m_ctx.agent.load(kCharacterId, chosen.path);
     if (!loaded) {
-        m_ctx.dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
-        m_ctx.settings.remove(QStringLiteral("pfad"));
+        reading::reportRefusedCharacter(m_ctx.dialogs, m_ctx.settings);
         // The user's text and settings are still in the window: go on with the character the
         // next start would take, and end only when that one cannot be loaded either.
         if (!m_ctx.agent.load(kCharacterId, m_ctx.state.charsDir + QStringLiteral("merlin.acs"))) {
