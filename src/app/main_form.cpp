@@ -14,10 +14,6 @@
 
 Q_LOGGING_CATEGORY(lcForm, "lexorama.form")
 
-namespace {
-const QString kAgentNotOk = QStringLiteral("Error!!! Agent is not OK!");
-}
-
 MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
     : m_ctx(context)
     , m_reading(context)
@@ -125,8 +121,7 @@ bool MainForm::loadCharacter()
         m_ctx.current = m_ctx.agent.character(kCharacterId);
     if (!m_ctx.current) {
         qCWarning(lcForm) << "character" << m_ctx.state.characterPath << "refused:" << reason;
-        m_ctx.dialogs.message(kAgentNotOk);
-        m_ctx.settings.remove(QStringLiteral("pfad"));
+        reading::reportRefusedCharacter(m_ctx.dialogs, m_ctx.settings);
         m_ctx.abort(1);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine_window/engine_form.h"
 
+#include "platform/speech_ranges.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,13 +12,13 @@
 
 namespace {
 
-QSlider* makeSlider(int min, int max, int value, QWidget* parent)
+QSlider* makeSlider(const SpeechRange& range, QWidget* parent)
 {
     auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setRange(min, max);
+    s->setRange(range.min, range.max);
     s->setSingleStep(1);
     s->setPageStep(1);
-    s->setValue(value);
+    s->setValue(range.natural);
     s->setMinimumWidth(220);
     return s;
 }
@@ -49,12 +51,12 @@ EngineForm::EngineForm(SpeechControl& own, SpeechControl& main, ProgramState& st
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     m_speedCaption = new QLabel(QStringLiteral("Velocità"), this);
-    m_speed = makeSlider(30, 510, 170, this);
-    m_speedValue = valueLabel(170, this);
+    m_speed = makeSlider(kSpeedRange, this);
+    m_speedValue = valueLabel(kSpeedRange.natural, this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     m_pitchCaption = new QLabel(QStringLiteral("Tono"), this);
-    m_pitch = makeSlider(84, 338, 169, this);
-    m_pitchValue = valueLabel(169, this);
+    m_pitch = makeSlider(kPitchRange, this);
+    m_pitchValue = valueLabel(kPitchRange.natural, this);
     m_test = new QPushButton(QStringLiteral("Testen"), this);
     m_speedCaption->setBuddy(m_speed);
     m_pitchCaption->setBuddy(m_pitch);

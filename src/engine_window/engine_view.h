@@ -17,7 +17,7 @@ public:
     // The captions of the two sliders (brzi, visi).
     virtual void setSpeedCaption(const QString& text) = 0;
     virtual void setPitchCaption(const QString& text) = 0;
-    // The sliders Speed (30..510) and Pitch (84..338) and their value labels.
+    // The sliders Speed and Pitch (speech_ranges.h) and their value labels.
     virtual int speed() const = 0;
     virtual int pitch() const = 0;
     virtual void setSpeedValueText(const QString& text) = 0;

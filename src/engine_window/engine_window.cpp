@@ -2,7 +2,7 @@
 
 #include "app/program_state.h"
 #include "engine_window/engine_view.h"
-#include "language/language_codes.h"
+#include "language/languages.h"
 #include "platform/speech_control.h"
 
 #include <cstdint>
@@ -26,22 +26,9 @@ void EngineWindow::load()
         voiceCountClicked();
     }
 
-    const QString& code = m_state.languageCode;
-    if (code == language::kEnglish) {
-        m_view.setSpeedCaption(QStringLiteral("Speed"));
-        m_view.setPitchCaption(QStringLiteral("Pitch"));
-    } else if (code == language::kGerman) {
-        m_view.setSpeedCaption(QStringLiteral("Geschwindigkeit"));
-        m_view.setPitchCaption(QStringLiteral("Stimmhöhe"));
-    } else if (code == language::kSpanish) {
-        m_view.setSpeedCaption(QStringLiteral("Velocidad"));
-        m_view.setPitchCaption(QStringLiteral("Tono"));
-    } else {
-        // Any other code becomes Italian for the rest of the run; the stored one stays.
-        m_state.languageCode = language::kItalian;
-        m_view.setSpeedCaption(QStringLiteral("Velocità"));
-        m_view.setPitchCaption(QStringLiteral("Tono"));
-    }
+    const language::Language& l = language::settleLanguage(m_state.languageCode);
+    m_view.setSpeedCaption(QString::fromUtf8(l.engineSpeedCaption));
+    m_view.setPitchCaption(QString::fromUtf8(l.enginePitchCaption));
 }
 
 void EngineWindow::voiceCountClicked()

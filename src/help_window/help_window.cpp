@@ -2,7 +2,7 @@
 
 #include "app/form_context.h"
 #include "help_window/help_view.h"
-#include "language/caption_table.h"
+#include "language/languages.h"
 #include "language/local_pages.h"
 #include "platform/browser.h"
 
@@ -17,23 +17,16 @@ struct LanguageTexts {
     HelpView::Panel panel;
     const char* authorToolTip;
     const char* downloadCaption;
-    // Deployment keys of Command1's and Command2's pages.
-    const char* authorKey;
-    const char* homeKey;
 };
 
 const LanguageTexts& textsFor(Column column)
 {
     static const LanguageTexts texts[] = {
-        {HelpView::Panel::Engl, "Send a mail to the author!", "Download: additional speech engines, agents...",
-         "AuthorPageEnglish", "HomePageEnglish"},
+        {HelpView::Panel::Engl, "Send a mail to the author!", "Download: additional speech engines, agents..."},
         {HelpView::Panel::Njem, "Schick' eine Mail zum Programmautor!",
-         "Download: andere Sprachmaschinen, Sprachfiguren...", "AuthorPageGerman", "HomePageGerman"},
-        {HelpView::Panel::Espan, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes...",
-         "AuthorPageSpanish", "HomePageSpanish"},
-        // Italian shares the English home page.
-        {HelpView::Panel::Njem, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti...",
-         "AuthorPageItalian", "HomePageEnglish"},
+         "Download: andere Sprachmaschinen, Sprachfiguren..."},
+        {HelpView::Panel::Espan, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes..."},
+        {HelpView::Panel::Njem, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti..."},
     };
     return texts[std::size_t(column)];
 }
@@ -54,22 +47,22 @@ QString HelpWindow::titleAndVersion(const QString& name, const QString& version)
 
 void HelpWindow::load()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
-        m_view.setDownloadCaption(QString::fromUtf8(textsFor(*column).downloadCaption));
+    if (const language::Language* l = language::findLanguage(m_ctx.state.languageCode))
+        m_view.setDownloadCaption(QString::fromUtf8(textsFor(l->column).downloadCaption));
     m_view.setTitleCaption(titleAndVersion(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 }
 
 void HelpWindow::applyLanguage()
 {
-    const auto column = language::columnForCode(m_ctx.state.languageCode);
-    if (!column)
+    const language::Language* l = language::findLanguage(m_ctx.state.languageCode);
+    if (!l)
         return;
-    const LanguageTexts& texts = textsFor(*column);
+    const LanguageTexts& texts = textsFor(l->column);
     for (HelpView::Panel p : {HelpView::Panel::Njem, HelpView::Panel::Engl, HelpView::Panel::Espan})
         m_view.movePanel(p, p == texts.panel ? 0 : HelpView::kOutOfView);
     m_view.setAuthorToolTip(QString::fromUtf8(texts.authorToolTip));
     if (texts.panel == HelpView::Panel::Njem) {
-        const bool italian = *column == Column::Italian;
+        const bool italian = l->column == Column::Italian;
         m_view.setNjemTextVisible(HelpView::NjemText::Text1, !italian);
         m_view.setNjemTextVisible(HelpView::NjemText::Text4, italian);
     }
@@ -77,14 +70,14 @@ void HelpWindow::applyLanguage()
 
 void HelpWindow::command1Clicked()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
-        open(QString::fromLatin1(textsFor(*column).authorKey), QStringLiteral("author.html"));
+    if (const language::Language* l = language::findLanguage(m_ctx.state.languageCode))
+        open(QString::fromLatin1(l->authorPageKey), QStringLiteral("author.html"));
 }
 
 void HelpWindow::command2Clicked()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
-        open(QString::fromLatin1(textsFor(*column).homeKey), QStringLiteral("home.html"));
+    if (const language::Language* l = language::findLanguage(m_ctx.state.languageCode))
+        open(QString::fromLatin1(l->homePageKey), QStringLiteral("home.html"));
 }
 
 void HelpWindow::command3Clicked()

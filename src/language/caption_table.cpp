@@ -1,7 +1,5 @@
 #include "language/caption_table.h"
 
-#include "language/language_codes.h"
-
 namespace language {
 
 namespace {
@@ -54,13 +52,6 @@ const CaptionRow kReadingMenuRows[] = {
     {Control::MnuRecCancel, {"Cancel &recording", "Aufnahme abbre&chen", "Cancelar &grabación", "Annulla registra&zione"}},
 };
 
-const ColumnStrings kColumns[] = {
-    {3, "Finished!", "There is a file with the same name! Overwrite?", "en"},
-    {1, "Fertig!", "Die Datei mit dem gleichen Namen ist schon vorhanden! Überschreiben?", "de"},
-    {2, "¡Grabado!", "Un archivo con el mismo nombre existe ya. ¿Esta seguro?", "es"},
-    {4, "Finito!", "Una cartella con il stesso nome existe gìa. E sicuro che vuole continuare?", "it"},
-};
-
 struct SpokenRow {
     std::array<const char*, 4> text; // UTF-8, by Column
 };
@@ -103,19 +94,6 @@ SpokenNames spokenNames(Column column)
     return n;
 }
 
-std::optional<Column> columnForCode(const QString& code)
-{
-    if (code == kEnglish)
-        return Column::English;
-    if (code == kGerman)
-        return Column::German;
-    if (code == kSpanish)
-        return Column::Spanish;
-    if (code == kItalian)
-        return Column::Italian;
-    return std::nullopt;
-}
-
 std::span<const CaptionRow> captionRows()
 {
     return kRows;
@@ -124,20 +102,6 @@ std::span<const CaptionRow> captionRows()
 std::span<const CaptionRow> readingMenuRows()
 {
     return kReadingMenuRows;
-}
-
-std::optional<Column> columnForIndex(std::uint8_t languageIndex)
-{
-    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        if (kColumns[i].languageIndex == languageIndex)
-            return Column(i);
-    }
-    return std::nullopt;
-}
-
-const ColumnStrings& columnStrings(Column column)
-{
-    return kColumns[std::size_t(column)];
 }
 
 } // namespace language

@@ -1,22 +1,15 @@
 #pragma once
 
 #include "app/main_view.h"
+#include "language/languages.h"
 
 #include <QString>
 #include <array>
-#include <cstdint>
-#include <optional>
 #include <span>
 
 // The strings the main window shows in each interface language, as data: every caption the
-// language switch writes, the window title, and the two messages other modules show later.
+// language switch writes and the window title, by the Column of languages.h.
 namespace language {
-
-enum class Column { English, German, Spanish, Italian };
-
-// The column of a code, testing English, German, Spanish, then Italian; none for any other
-// code (the further speech language included).
-std::optional<Column> columnForCode(const QString& code);
 
 struct CaptionRow {
     Control control; // Control::Window: the window title
@@ -28,17 +21,6 @@ std::span<const CaptionRow> captionRows();
 
 // The reading menu (pause, sentence steps) and the recording's cancel item, written beside the table on every language switch.
 std::span<const CaptionRow> readingMenuRows();
-// The column of a language index (ColumnStrings::languageIndex); none for any other.
-std::optional<Column> columnForIndex(std::uint8_t languageIndex);
-
-struct ColumnStrings {
-    std::uint8_t languageIndex;
-    const char* finishedText;
-    const char* overwritePrompt;
-    const char* dialogLanguage; // of Qt's own dialogs
-};
-
-const ColumnStrings& columnStrings(Column column);
 
 // Short phrases for the controls without a caption (text box, animation list, record browsers).
 SpokenNames spokenNames(Column column);

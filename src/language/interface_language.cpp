@@ -3,6 +3,7 @@
 #include "app/form_context.h"
 #include "language/caption_table.h"
 #include "language/language_codes.h"
+#include "language/languages.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -35,15 +36,14 @@ InterfaceLanguage::InterfaceLanguage(FormContext& context, OpenRecordSets openRe
 
 void InterfaceLanguage::applyLanguage()
 {
-    if (const std::optional<language::Column> column = language::columnForCode(m_ctx.state.languageCode)) {
-        const language::ColumnStrings& strings = language::columnStrings(*column);
-        m_ctx.state.languageIndex = strings.languageIndex;
-        m_ctx.state.finishedText = QString::fromUtf8(strings.finishedText);
-        m_ctx.state.overwritePrompt = QString::fromUtf8(strings.overwritePrompt);
+    if (const language::Language* l = language::findLanguage(m_ctx.state.languageCode)) {
+        m_ctx.state.languageIndex = l->index;
+        m_ctx.state.finishedText = QString::fromUtf8(l->finishedText);
+        m_ctx.state.overwritePrompt = QString::fromUtf8(l->overwritePrompt);
         for (const language::CaptionRow& row : language::captionRows())
-            m_ctx.view.setCaption(row.control, language::text(row, *column));
-        m_ctx.view.setSpokenNames(language::spokenNames(*column));
-        m_ctx.view.setDialogLanguage(QString::fromLatin1(strings.dialogLanguage));
+            m_ctx.view.setCaption(row.control, language::text(row, l->column));
+        m_ctx.view.setSpokenNames(language::spokenNames(l->column));
+        m_ctx.view.setDialogLanguage(QString::fromLatin1(l->dialogLanguage));
     }
     if (m_openRecordSets)
         m_openRecordSets(m_ctx.state.languageIndex);

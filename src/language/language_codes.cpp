@@ -1,20 +1,15 @@
 #include "language/language_codes.h"
 
+#include "language/languages.h"
+
 #include <cctype>
 
 namespace language {
 
 std::uint8_t indexForCode(const QString& code)
 {
-    if (code == kGerman)
-        return 1;
-    if (code == kEnglish)
-        return 3;
-    if (code == kSpanish)
-        return 2;
-    if (code == kItalian)
-        return 4;
-    return 0;
+    const Language* l = findLanguage(code);
+    return l ? l->index : 0;
 }
 
 std::uint32_t languageIdForCode(const QString& code)

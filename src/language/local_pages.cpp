@@ -1,7 +1,7 @@
 #include "language/local_pages.h"
 
 #include "app/form_context.h"
-#include "language/caption_table.h"
+#include "language/languages.h"
 
 #include <QDir>
 #include <QUrl>
@@ -10,17 +10,8 @@ namespace language {
 
 QString pageFolder(const QString& code)
 {
-    switch (columnForCode(code).value_or(Column::English)) {
-    case Column::German:
-        return QStringLiteral("de");
-    case Column::Spanish:
-        return QStringLiteral("es");
-    case Column::Italian:
-        return QStringLiteral("it");
-    case Column::English:
-        break;
-    }
-    return QStringLiteral("en");
+    const Language* l = findLanguage(code);
+    return QString::fromLatin1(l ? l->pageFolder : languageOf(Column::English).pageFolder);
 }
 
 QString resolveAddress(const QString& programDir, const QString& address)

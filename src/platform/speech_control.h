@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/speech_ranges.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,7 +21,7 @@ public:
     virtual void selectEngine(int engine) = 0;
     virtual void setCurrentEngine(int engine) = 0;
     virtual int currentEngine() const = 0;
-    // The whole numbers of the engine window: speed 30..510 (170 default), pitch 84..338 (169).
+    // The whole numbers of the engine window: kSpeedRange and kPitchRange (speech_ranges.h).
     virtual void setSpeed(int speed) = 0;
     virtual void setPitch(int pitch) = 0;
     // What is spoken afterwards goes into this file; empty means the speakers.

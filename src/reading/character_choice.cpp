@@ -2,6 +2,7 @@
 
 #include "app/form_context.h"
 #include "language/language_codes.h"
+#include "language/languages.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "reading/reading_commands.h"
@@ -11,19 +12,15 @@ namespace {
 const QString kDialogError = QStringLiteral("Fehler! Error! ¡Erore! ");
 }
 
+void reading::reportRefusedCharacter(Dialogs& dialogs, SettingsStore& settings)
+{
+    dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
+    settings.remove(QStringLiteral("pfad"));
+}
+
 QString CharacterChoice::greetingPhrases(const QString& code)
 {
-    if (code == language::kEnglish)
-        return QStringLiteral("Hallo! | How are you? | Beautiful weather today, isn't it? ")
-               + QStringLiteral("| Well, what I should do now?| Hallo, what I can do for you?| Hallo master, can I help you?");
-    if (code == language::kGerman)
-        return QStringLiteral("Hallo! | Wie geht es dir? | Ich wünsche dir einen recht schönen Tag! ")
-               + QStringLiteral("| Was kann ich für dich tun, mein Herr?| Hallo, lange nicht gesehen!| Hallo, kann ich dir irgendwie behilflich sein?");
-    if (code == language::kSpanish)
-        return QStringLiteral("¡Hola!  | ¿Como te va? |¡Hoy tenemos un buen tiempo, no es verdad!| Hola, mi señor.")
-               + QStringLiteral("| Que cosa puedo hacer para ti?| Buenos dias, mi señor! Estoy dispuesto a servirle.| ¡Tanto tempo, que no nos hemos visto!");
-    return QStringLiteral("¡Buon giorno!  | Come stai? |Abbiamo un bel tiempo oggì, non è vero?| Buon giorno, mio signore.")
-           + QStringLiteral("| Che cosa posso fare per Lei?| Le va bene, o no! Sono disponibile di servirle.| ¡Non ci abbiamo visti tanto tempo!");
+    return QString::fromUtf8(language::languageOrItalian(code).choiceGreeting);
 }
 
 void CharacterChoice::chooseAnother()
@@ -46,8 +43,7 @@ void CharacterChoice::chooseAnother()
     m_ctx.agent.unload(kCharacterId);
     const bool loaded = m_ctx.agent.load(kCharacterId, chosen.path);
     if (!loaded) {
-        m_ctx.dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
-        m_ctx.settings.remove(QStringLiteral("pfad"));
+        reading::reportRefusedCharacter(m_ctx.dialogs, m_ctx.settings);
         // The user's text and settings are still in the window: go on with the character the
         // next start would take, and end only when that one cannot be loaded either.
         if (!m_ctx.agent.load(kCharacterId, m_ctx.state.charsDir + QStringLiteral("merlin.acs"))) {
@@ -74,9 +70,7 @@ void CharacterChoice::chooseAnother()
     m_ctx.state.greetingText = m_ctx.settings.value(QStringLiteral("poruka"));
     QString greeting = m_ctx.state.greetingText;
     if (greeting.isEmpty()) {
-        const QString& code = m_ctx.state.languageCode;
-        if (code != language::kEnglish && code != language::kGerman && code != language::kSpanish)
-            m_ctx.state.languageCode = language::kItalian;
+        language::settleLanguage(m_ctx.state.languageCode);
         greeting = greetingPhrases(m_ctx.state.languageCode);
     }
     if (c)

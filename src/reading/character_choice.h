@@ -2,8 +2,16 @@
 
 #include <QString>
 
-struct FormContext;
+class Dialogs;
 class ReadingCommands;
+class SettingsStore;
+struct FormContext;
+
+namespace reading {
+// A character file was refused: tells the user and forgets the stored character, so that the
+// next start takes the default one. Whether the program ends is the caller's to decide.
+void reportRefusedCharacter(Dialogs& dialogs, SettingsStore& settings);
+} // namespace reading
 
 // Choosing another character file, the animation list, and the character's pop-up command.
 class CharacterChoice

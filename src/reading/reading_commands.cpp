@@ -111,9 +111,9 @@ void ReadingCommands::stepSentence(int step)
 
 void ReadingCommands::showMenuCaptions(std::uint8_t languageIndex)
 {
-    if (const std::optional<language::Column> column = language::columnForIndex(languageIndex)) {
+    if (const language::Language* l = language::findLanguageByIndex(languageIndex)) {
         for (const language::CaptionRow& row : language::readingMenuRows())
-            m_ctx.view.setCaption(row.control, language::text(row, *column));
+            m_ctx.view.setCaption(row.control, language::text(row, l->column));
     }
 }
 

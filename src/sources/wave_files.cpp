@@ -5,6 +5,7 @@
 #include "platform/speech_control.h"
 #include "platform/timer.h"
 #include "language/file_messages.h"
+#include "language/languages.h"
 #include "sources/text_files.h"
 
 #include <QDir>
@@ -25,15 +26,8 @@ WaveFiles::WaveFiles(FormContext& context)
 
 std::int32_t WaveFiles::recordLanguageFor(const QString& languageCode)
 {
-    if (languageCode == QLatin1String("&H407"))
-        return 1031;
-    if (languageCode == QLatin1String("&H0C0A"))
-        return 1034;
-    if (languageCode == QLatin1String("&H409"))
-        return 1033;
-    if (languageCode == QLatin1String("&H0410"))
-        return 1040;
-    return 0;
+    const language::Language* l = language::findLanguage(languageCode);
+    return l ? l->recordLanguageId : 0;
 }
 
 void WaveFiles::record()

@@ -57,7 +57,8 @@ void EngineSpeechControl::setCurrentEngine(int engine)
 
 SynthParams EngineSpeechControl::paramsFor(int speed, int pitch)
 {
-    return {std::clamp(speed, 30, 510) / 170.0, std::clamp(pitch, 84, 338) / 169.0};
+    return {std::clamp(speed, kSpeedRange.min, kSpeedRange.max) / double(kSpeedRange.natural),
+            std::clamp(pitch, kPitchRange.min, kPitchRange.max) / double(kPitchRange.natural)};
 }
 
 void EngineSpeechControl::reset()

@@ -34,7 +34,7 @@ public:
     void reset() override;
     void speak(const QString& text) override;
 
-    // The window's speed (30..510, 170 natural) and pitch (84..338, 169 natural) as factors.
+    // The window's speed and pitch (speech_ranges.h) as factors of the natural ones.
     static SynthParams paramsFor(int speed, int pitch);
 
 private:
@@ -42,8 +42,8 @@ private:
         QString text;
         QString waveFile;
         int engine = 0;
-        int speed = 170;
-        int pitch = 169;
+        int speed = kSpeedRange.natural;
+        int pitch = kPitchRange.natural;
     };
 
     void startNext();
@@ -64,7 +64,7 @@ private:
     int m_lastPercent = -1;
 
     int m_current = 1;
-    int m_speed = 170;
-    int m_pitch = 169;
+    int m_speed = kSpeedRange.natural;
+    int m_pitch = kPitchRange.natural;
     QString m_waveFile;
 };

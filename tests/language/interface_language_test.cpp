@@ -93,7 +93,7 @@ TEST(LanguageCodes, NumberOfACode)
     };
     for (const auto& [code, id] : cases)
         EXPECT_EQ(language::languageIdForCode(code), id) << code;
-    EXPECT_FALSE(language::columnForCode("&h409").has_value());
+    EXPECT_EQ(language::findLanguage("&h409"), nullptr);
     EXPECT_EQ(language::indexForCode("&h409"), 0);
 }
 
