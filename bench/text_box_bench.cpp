@@ -161,8 +161,8 @@ LEXORAMA_BENCH(text_box)
     TextFiles files(w.context, w.reading);
     ClipboardReading clipboard(w.context, w.reading);
     const double baseRss = currentRssMb();
-    // Reading a file away from the window, then the box taking it in piece by piece.
-    const auto busy = [&] { return files.isOpening() || box->property("loading").toBool(); };
+    // Reading or writing a file away from the window, the box taking a text in piece by piece.
+    const auto busy = [&] { return files.isBusy() || box->property("loading").toBool(); };
     auto stall = [&](const std::string& name, const std::function<void()>& action) {
         const Stall s = longestStall(busy, action);
         report(name + "_ms", s.ms);

@@ -289,9 +289,9 @@ void TextFiles::openPath(const QString& path)
     m_fileName = path;
     // A file chosen while another is being read replaces it: the earlier one gives up.
     m_load.cancel();
-    if (!m_loading && m_busy)
-        m_busy(true);
+    const bool wasBusy = isBusy();
     m_loading = path;
+    setBusy(wasBusy);
     auto promise = std::make_shared<QPromise<sources::LoadedTextFile>>();
     m_load = promise->future();
     promise->start();
@@ -309,8 +309,7 @@ void TextFiles::opened()
         return;
     const QString path = *m_loading;
     m_loading.reset();
-    if (m_busy)
-        m_busy(false);
+    setBusy(true);
     if (m_load.isCanceled() || m_load.resultCount() == 0) {
         m_load = {};
         return;
@@ -354,16 +353,42 @@ void TextFiles::save()
     m_fileName = chosen.path;
     if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(m_ctx.state.overwritePrompt))
         return;
-    const QString text = m_ctx.view.text();
-    QByteArray bytes;
-    if (m_opened && sources::textIdentity(text) == m_opened->identity)
-        bytes = m_opened->bytes;
-    else
-        bytes = sources::textFileBytes(text, m_opened ? m_opened->format : sources::TextFormat{});
-    // Written beside the target and moved over it at the end.
-    QSaveFile file(chosen.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcTextFiles) << "cannot save" << chosen.path << file.errorString();
-        tell(language::FileMessage::CannotSave, chosen.path, file.errorString());
-    }
+    const bool wasBusy = isBusy();
+    ++m_saves;
+    setBusy(wasBusy);
+    // The system's reason when the write failed.
+    using Failure = std::optional<QString>;
+    auto promise = std::make_shared<QPromise<Failure>>();
+    auto* watcher = new QFutureWatcher<Failure>(&m_writes);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, path = chosen.path] {
+        watcher->deleteLater();
+        const Failure failure = watcher->future().resultCount() > 0 ? watcher->future().result() : Failure{};
+        const bool wasBusy = isBusy();
+        --m_saves;
+        setBusy(wasBusy);
+        if (failure) {
+            qCWarning(lcTextFiles) << "cannot save" << path << *failure;
+            tell(language::FileMessage::CannotSave, path, *failure);
+        }
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    m_pool.start([promise, opened = m_opened, text = m_ctx.view.text(), path = chosen.path] {
+        QByteArray bytes;
+        if (opened && sources::textIdentity(text) == opened->identity)
+            bytes = opened->bytes;
+        else
+            bytes = sources::textFileBytes(text, opened ? opened->format : sources::TextFormat{});
+        // Written beside the target and moved over it at the end.
+        QSaveFile file(path);
+        const bool saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        promise->addResult(saved ? Failure{} : Failure{file.errorString()});
+        promise->finish();
+    });
+}
+
+void TextFiles::setBusy(bool wasBusy)
+{
+    if (m_busy && wasBusy != isBusy())
+        m_busy(isBusy());
 }

@@ -110,18 +110,22 @@ public:
     // Asks before replacing an existing file. The file is replaced as a whole or not at
     // all: a failed write leaves an existing file as it was, and the user is told.
     // A text left as it was opened is written back byte for byte; an edited one in the
-    // opened file's encoding.
+    // opened file's encoding. The text as it is at the save is written away from the window;
+    // a file opened after it is read after the write.
     void save();
 
     // True from an open until its file is in the box or refused.
     bool isOpening() const { return m_loading.has_value(); }
-    // Told true when a file starts being read and false when that is over, to show the user
-    // that work goes on.
+    // True while a file is read or written.
+    bool isBusy() const { return isOpening() || m_saves > 0; }
+    // Told true when a file starts being read or written and false when no more is, to show
+    // the user that work goes on.
     void setBusyIndicator(std::function<void(bool busy)> indicator) { m_busy = std::move(indicator); }
 
 private:
     void openPath(const QString& path);
     void opened();
+    void setBusy(bool wasBusy);
     void tell(language::FileMessage message, const QString& path, const QString& reason = {});
 
     struct Opened {
@@ -136,10 +140,14 @@ private:
     QString m_fileName;
     std::optional<Opened> m_opened;
     std::function<void(bool)> m_busy;
+    int m_saves = 0;  // writes not yet done
+    // Context of the writes' watchers: they end with this.
+    QObject m_writes;
     // The path being read, while one is.
     std::optional<QString> m_loading;
     QFuture<sources::LoadedTextFile> m_load;
     QFutureWatcher<sources::LoadedTextFile> m_watcher;
-    // One reader: a file chosen meanwhile waits for the one before to give up.
+    // One reader and writer, in the order of the user's choices: a file chosen meanwhile waits
+    // for the one before to give up.
     QThreadPool m_pool;
 };

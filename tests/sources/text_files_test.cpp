@@ -81,7 +81,12 @@ struct TextFilesTest : SourcesTest {
         files.openFromOutside(paths);
         finish();
     }
-    void finish() { ASSERT_TRUE(waitFor([&] { return !files.isOpening(); })); }
+    void save()
+    {
+        files.save();
+        finish();
+    }
+    void finish() { ASSERT_TRUE(waitFor([&] { return !files.isBusy(); })); }
 };
 } // namespace
 
@@ -99,7 +104,7 @@ TEST_F(TextFilesTest, OpenLoadsTheFileAndOffersTheLastNameAgain)
     EXPECT_EQ(r.filter, "Text (*.txt)|*.txt");
     EXPECT_EQ(r.filterIndex, 1);
 
-    files.save(); // cancelled
+    save(); // cancelled
     EXPECT_EQ(dialogs.fileRequests[1].fileName, path("abc.txt"));
 }
 
@@ -194,7 +199,7 @@ TEST_F(TextFilesTest, FilesFromOutsideOpenAsOpenDoes)
     openFromOutside({path("utf16.txt"), path("plain.txt"), path("program.bin")});
     EXPECT_EQ(dialogs.messages, QStringList{"Only one file can be opened at a time, not 3."});
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog for a file from outside";
-    files.save(); // cancelled: offers the file opened last
+    save(); // cancelled: offers the file opened last
     EXPECT_EQ(dialogs.fileRequests.at(0).fileName, path("plain.txt"));
 }
 
@@ -219,7 +224,7 @@ TEST_F(TextFilesTest, WhileAFileIsReadTheBoxKeepsItsTextAndTheLastChoiceWins)
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the file given up was not looked at: " << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(busy, (QList<bool>{true, false}));
     choose(path("plain.txt"));
-    files.save();
+    save();
     EXPECT_EQ(read(path("plain.txt")), "eins\r\nzwei") << "the bytes of the file that came in";
 
     // The window closing while a file is read: the box is left alone.
@@ -252,20 +257,20 @@ TEST_F(TextFilesTest, SaveAsksOnlyForAnExistingFileAndNoKeepsIt)
 {
     view.setText("abc");
     choose(path("new.txt"));
-    files.save();
+    save();
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(read(path("new.txt")), "abc\r\n");
 
     write(path("old.txt"), "a much longer old content");
     choose(path("old.txt"));
     dialogs.yesNoAnswer = false;
-    files.save();
+    save();
     EXPECT_EQ(dialogs.questions, QStringList{state.overwritePrompt});
     EXPECT_EQ(read(path("old.txt")), "a much longer old content");
 
     choose(path("old.txt"));
     dialogs.yesNoAnswer = true;
-    files.save();
+    save();
     EXPECT_EQ(read(path("old.txt")), "abc\r\n") << "replaced entirely";
 }
 
@@ -281,7 +286,7 @@ TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntactAndTellsTheUser)
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    files.save();
+    save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(read(path("keep.txt")), "precious");
@@ -292,7 +297,7 @@ TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntactAndTellsTheUser)
     // A folder nobody may write to, not even root.
     state.languageIndex = 1;
     choose("/proc/lexorama.txt");
-    files.save();
+    save();
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].startsWith("Die Datei konnte nicht gespeichert werden:\n/proc/lexorama.txt"));
 }
@@ -301,7 +306,7 @@ TEST_F(TextFilesTest, SavedFileOpensAsTheSameText)
 {
     view.setText(QString::fromUtf8("Grüße\r\nzweite Zeile\r\n"));
     choose(path("round.txt"));
-    files.save();
+    save();
     choose(path("round.txt"));
     open();
     EXPECT_EQ(view.text(), QString::fromUtf8("Grüße\r\nzweite Zeile\r\n\r\n")) << "the save adds one line end";
@@ -331,7 +336,7 @@ TEST_F(TextFilesTest, OpenThenSaveKeepsTheBytes)
         open();
         for (int round = 0; round < 2; ++round) {
             choose(path("in.txt"));
-            files.save();
+            save();
             choose(path("in.txt"));
             open();
         }
@@ -387,7 +392,7 @@ TEST_F(TextFilesTest, EditedTextKeepsTheFilesEncoding)
         open();
         view.setText("neu");
         choose(path("out.txt"));
-        files.save();
+        save();
         QFile f(path("out.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), k.saved);
@@ -405,7 +410,7 @@ TEST_F(TextFilesTest, DialogsStartWhereTheUserCanWrite)
 
     state.programDir = "/nonexistent/lexorama";
     open();
-    files.save();
+    save();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(dialogs.fileRequests[0].initialDir, expected);
     EXPECT_EQ(dialogs.fileRequests[1].initialDir, expected);
