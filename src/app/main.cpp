@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
-    // A text file is read away from the window, which shows meanwhile that work goes on.
+    // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::BusyCursor);
