@@ -139,6 +139,9 @@ LEXORAMA_BENCH(sources)
             QElapsedTimer t;
             t.start();
             files.open();
+            // Read away from the window: until the text is in the box.
+            while (files.isOpening())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             runs.push_back(t.nsecsElapsed() / 1e6);
         }
         report("open_text_20mb_ms", median(runs));

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,9 +84,9 @@ struct Stall {
     double cpuMs;  // the window thread's own work in its longest stretch: what an idle machine shows
 };
 
-// The longest time the event loop did not turn while `action` ran and the text box settled
-// (loading done, then half a second of quiet).
-Stall longestStall(QWidget* box, const std::function<void()>& action)
+// The longest time the event loop did not turn while `action` ran and the work it started
+// settled (a file read and in the text box, then half a second of quiet).
+Stall longestStall(const std::function<bool()>& busy, const std::function<void()>& action)
 {
     QEventLoop loop;
     QElapsedTimer clock;
@@ -107,7 +108,7 @@ Stall longestStall(QWidget* box, const std::function<void()>& action)
         lastCpu = cpu;
         if (!started)
             return;
-        if (box->property("loading").toBool()) {
+        if (busy()) {
             quietSince = -1;
         } else if (quietSince < 0) {
             quietSince = now;
@@ -160,8 +161,10 @@ LEXORAMA_BENCH(text_box)
     TextFiles files(w.context, w.reading);
     ClipboardReading clipboard(w.context, w.reading);
     const double baseRss = currentRssMb();
+    // Reading or writing a file away from the window, the box taking a text in piece by piece.
+    const auto busy = [&] { return files.isBusy() || box->property("loading").toBool(); };
     auto stall = [&](const std::string& name, const std::function<void()>& action) {
-        const Stall s = longestStall(box, action);
+        const Stall s = longestStall(busy, action);
         report(name + "_ms", s.ms);
         report(name + "_cpu_ms", s.cpuMs);
     };
@@ -195,7 +198,18 @@ LEXORAMA_BENCH(text_box)
     });
 
     open("open_text_50mb_one_line", QByteArray(50 << 20, 'a'));
+    // Unchanged, the file's own bytes go back; edited, the text is written anew.
+    auto save = [&](const std::string& name) {
+        const QString path = dir.filePath("saved.txt");
+        w.dialogs.fileAnswers.push_back({Dialogs::Outcome::Chosen, path});
+        stall(name, [&] { files.save(); });
+        if (QFileInfo(path).size() < 50 << 20)
+            std::fprintf(stderr, "not saved\n");
+        QFile::remove(path);
+    };
+    save("save_text_50mb_one_line");
     type("type_in_50mb_one_line");
+    save("save_text_50mb_one_line_edited");
     // Focus selects all of it: after an edit, the text comes from the document once.
     stall("focus_after_edit_50mb_one_line", [&] { w.reading.speakTextGotFocus(); });
 
@@ -238,6 +252,6 @@ LEXORAMA_BENCH(text_box)
 
     report("text_box_peak_rss_mb", peakRssMb());
     w.view.setText(QString());
-    longestStall(box, [] {});
+    longestStall(busy, [] {});
     report("text_box_held_after_clear_mb", currentRssMb() - baseRss);
 }

@@ -145,6 +145,13 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
+    // Text files are read and written away from the window, which shows meanwhile that work goes on.
+    form.textFiles().setBusyIndicator([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     const auto openFiles = [&form](const QStringList& paths) { form.textFiles().openFromOutside(paths); };
     FileDrop drop(&window, qobject_cast<QAbstractScrollArea*>(window.widget(Control::SpeakText)), openFiles);
     if (!files.isEmpty())

@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcTextFiles, "lexorama.sources.text")
 
@@ -39,11 +43,6 @@ QString fromWindows1252(const QByteArray& bytes)
 
 const QString kTextFilter = QStringLiteral("Text (*.txt)|*.txt");
 
-QByteArray textHash(const QString& text)
-{
-    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()), text.size() * 2),
-                                    QCryptographicHash::Sha1);
-}
 
 // UTF-16 without a byte order mark: text of plain letters has a zero in nearly every byte
 // pair, always on the same side. Text in other scripts without a mark is not recognised.
@@ -93,6 +92,20 @@ bool sources::isBinary(const QByteArray& bytes, TextFormat decodedAs)
 {
     const bool utf16 = decodedAs.encoding == TextEncoding::Utf16LE || decodedAs.encoding == TextEncoding::Utf16BE;
     return !utf16 && bytes.contains('\0');
+}
+
+QString sources::textFromFileText(QString&& fileText)
+{
+    // Without a lone CR the lines are already as the box takes them: only the last one may
+    // still want its CR LF, and the text need not be copied.
+    const QStringView view(fileText);
+    for (qsizetype cr = view.indexOf(u'\r'); cr >= 0; cr = view.indexOf(u'\r', cr + 1)) {
+        if (cr + 1 == view.size() || view[cr + 1] != u'\n')
+            return textFromFileText(view);
+    }
+    if (!fileText.isEmpty() && !fileText.endsWith(u"\r\n"))
+        fileText.append(u"\r\n");
+    return std::move(fileText);
 }
 
 QString sources::textFromFileText(QStringView fileText)
@@ -152,6 +165,67 @@ QByteArray sources::textFileBytes(QStringView text, TextFormat format)
     return bytes;
 }
 
+sources::TextIdentity sources::textIdentity(QStringView text)
+{
+    // Hashed as the box would give it back, a piece at a time: no second copy of a long text.
+    constexpr qsizetype kPiece = 32 * 1024;
+    std::vector<char16_t> piece(kPiece);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    TextIdentity identity;
+    qsizetype used = 0;
+    const auto flush = [&] {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(piece.data()), used * qsizetype(sizeof(char16_t))));
+        identity.length += used;
+        used = 0;
+    };
+    bool afterCr = false;
+    for (const QChar ch : text) {
+        char16_t c = ch.unicode();
+        if (c == u'\n' && afterCr) {
+            afterCr = false;
+            continue;
+        }
+        afterCr = c == u'\r';
+        if (c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
+            c = u'\n';
+        else if (c == 0xA0)
+            c = u' ';
+        piece[std::size_t(used++)] = c;
+        if (used == kPiece)
+            flush();
+    }
+    flush();
+    identity.hash = hash.result();
+    return identity;
+}
+
+sources::LoadedTextFile sources::loadTextFile(const QString& path, const std::function<bool()>& canceled)
+{
+    const auto stop = [&] { return canceled && canceled(); };
+    LoadedTextFile loaded;
+    if (stop())
+        return loaded;
+    platform::FileRead read = platform::readRegularFile(path, kMaxTextFileBytes);
+    loaded.status = read.status;
+    loaded.error = read.error;
+    if (read.status != platform::FileRead::Status::Ok || stop())
+        return loaded;
+    DecodedText decoded = decodeTextFileFormat(read.bytes);
+    loaded.format = decoded.format;
+    if (isBinary(read.bytes, decoded.format)) {
+        loaded.notText = true;
+        return loaded;
+    }
+    if (stop())
+        return loaded;
+    loaded.text = textFromFileText(std::move(decoded.text));
+    if (stop())
+        return loaded;
+    loaded.identity = textIdentity(loaded.text);
+    loaded.bytes = std::move(read.bytes);
+    return loaded;
+}
+
 QString sources::dialogFolder(const QString& programDir)
 {
     const QFileInfo folder(programDir);
@@ -165,6 +239,14 @@ TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
     : m_ctx(context)
     , m_reading(reading)
 {
+    m_pool.setMaxThreadCount(1);
+    QObject::connect(&m_watcher, &QFutureWatcherBase::finished, &m_watcher, [this] { opened(); });
+}
+
+TextFiles::~TextFiles()
+{
+    m_load.cancel();
+    m_pool.waitForDone();
 }
 
 void TextFiles::tell(language::FileMessage message, const QString& path, const QString& reason)
@@ -205,8 +287,36 @@ void TextFiles::openFromOutside(const QStringList& paths)
 void TextFiles::openPath(const QString& path)
 {
     m_fileName = path;
-    const platform::FileRead read = platform::readRegularFile(path, sources::kMaxTextFileBytes);
-    switch (read.status) {
+    // A file chosen while another is being read replaces it: the earlier one gives up.
+    m_load.cancel();
+    const bool wasBusy = isBusy();
+    m_loading = path;
+    setBusy(wasBusy);
+    auto promise = std::make_shared<QPromise<sources::LoadedTextFile>>();
+    m_load = promise->future();
+    promise->start();
+    m_pool.start([promise, path] {
+        promise->addResult(sources::loadTextFile(path, [&] { return promise->isCanceled(); }));
+        promise->finish();
+    });
+    m_watcher.setFuture(m_load);
+}
+
+void TextFiles::opened()
+{
+    // A finish of a load that was replaced since may still come.
+    if (!m_loading || !m_load.isFinished())
+        return;
+    const QString path = *m_loading;
+    m_loading.reset();
+    setBusy(true);
+    if (m_load.isCanceled() || m_load.resultCount() == 0) {
+        m_load = {};
+        return;
+    }
+    sources::LoadedTextFile loaded = m_load.takeResult();
+    m_load = {};
+    switch (loaded.status) {
     case platform::FileRead::Status::Ok:
         break;
     case platform::FileRead::Status::NotAFile:
@@ -219,20 +329,19 @@ void TextFiles::openPath(const QString& path)
         return;
     case platform::FileRead::Status::Missing:
     case platform::FileRead::Status::Failed:
-        qCInfo(lcTextFiles) << "cannot read" << path << read.error;
-        tell(language::FileMessage::CannotRead, path, read.error);
+        qCInfo(lcTextFiles) << "cannot read" << path << loaded.error;
+        tell(language::FileMessage::CannotRead, path, loaded.error);
         return;
     }
-    sources::DecodedText decoded = sources::decodeTextFileFormat(read.bytes);
-    if (sources::isBinary(read.bytes, decoded.format)) {
+    if (loaded.notText) {
         qCInfo(lcTextFiles) << "not text:" << path;
         tell(language::FileMessage::NotText, path);
         return;
     }
-    sources::replaceSpeakText(m_ctx, m_reading, sources::textFromFileText(decoded.text));
-    // The box may hold the text differently (its line breaks): compare with what it holds.
-    const QString boxText = m_ctx.view.text();
-    m_opened = Opened{read.bytes, decoded.format, boxText.size(), textHash(boxText)};
+    sources::replaceSpeakText(m_ctx, m_reading, loaded.text);
+    // The box holds the text now: no second copy here.
+    loaded.text = QString();
+    m_opened = Opened{std::move(loaded.bytes), loaded.format, loaded.identity};
 }
 
 void TextFiles::save()
@@ -244,16 +353,42 @@ void TextFiles::save()
     m_fileName = chosen.path;
     if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(m_ctx.state.overwritePrompt))
         return;
-    const QString text = m_ctx.view.text();
-    QByteArray bytes;
-    if (m_opened && text.size() == m_opened->textLength && textHash(text) == m_opened->textHash)
-        bytes = m_opened->bytes;
-    else
-        bytes = sources::textFileBytes(text, m_opened ? m_opened->format : sources::TextFormat{});
-    // Written beside the target and moved over it at the end.
-    QSaveFile file(chosen.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcTextFiles) << "cannot save" << chosen.path << file.errorString();
-        tell(language::FileMessage::CannotSave, chosen.path, file.errorString());
-    }
+    const bool wasBusy = isBusy();
+    ++m_saves;
+    setBusy(wasBusy);
+    // The system's reason when the write failed.
+    using Failure = std::optional<QString>;
+    auto promise = std::make_shared<QPromise<Failure>>();
+    auto* watcher = new QFutureWatcher<Failure>(&m_writes);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, path = chosen.path] {
+        watcher->deleteLater();
+        const Failure failure = watcher->future().resultCount() > 0 ? watcher->future().result() : Failure{};
+        const bool wasBusy = isBusy();
+        --m_saves;
+        setBusy(wasBusy);
+        if (failure) {
+            qCWarning(lcTextFiles) << "cannot save" << path << *failure;
+            tell(language::FileMessage::CannotSave, path, *failure);
+        }
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    m_pool.start([promise, opened = m_opened, text = m_ctx.view.text(), path = chosen.path] {
+        QByteArray bytes;
+        if (opened && sources::textIdentity(text) == opened->identity)
+            bytes = opened->bytes;
+        else
+            bytes = sources::textFileBytes(text, opened ? opened->format : sources::TextFormat{});
+        // Written beside the target and moved over it at the end.
+        QSaveFile file(path);
+        const bool saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        promise->addResult(saved ? Failure{} : Failure{file.errorString()});
+        promise->finish();
+    });
+}
+
+void TextFiles::setBusy(bool wasBusy)
+{
+    if (m_busy && wasBusy != isBusy())
+        m_busy(isBusy());
 }

@@ -1,6 +1,8 @@
 #include "sources/text_files.h"
 #include "sources_fixture.h"
 
+#include "app/text_box_text.h"
+#include "common/event_wait.h"
 #include "language/file_messages.h"
 
 #include <QDir>
@@ -68,6 +70,23 @@ TEST(TextFileRules, SavedBytesEndInCrLfAndBreaksBecomeCrLf)
 namespace {
 struct TextFilesTest : SourcesTest {
     TextFiles files{context, reading};
+    // A file is read away from the window: these wait until it is in the box or refused.
+    void open()
+    {
+        files.open();
+        finish();
+    }
+    void openFromOutside(const QStringList& paths)
+    {
+        files.openFromOutside(paths);
+        finish();
+    }
+    void save()
+    {
+        files.save();
+        finish();
+    }
+    void finish() { ASSERT_TRUE(waitFor([&] { return !files.isBusy(); })); }
 };
 } // namespace
 
@@ -76,7 +95,7 @@ TEST_F(TextFilesTest, OpenLoadsTheFileAndOffersTheLastNameAgain)
     write(path("abc.txt"), "a\r\nb\r\nc");
     view.setText("old");
     choose(path("abc.txt"));
-    files.open();
+    open();
     EXPECT_EQ(view.text(), "a\r\nb\r\nc\r\n");
     EXPECT_TRUE(view.isEnabled(Control::Read));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
@@ -85,7 +104,7 @@ TEST_F(TextFilesTest, OpenLoadsTheFileAndOffersTheLastNameAgain)
     EXPECT_EQ(r.filter, "Text (*.txt)|*.txt");
     EXPECT_EQ(r.filterIndex, 1);
 
-    files.save(); // cancelled
+    save(); // cancelled
     EXPECT_EQ(dialogs.fileRequests[1].fileName, path("abc.txt"));
 }
 
@@ -95,7 +114,7 @@ TEST_F(TextFilesTest, OpenLoadsTheFileAndOffersTheLastNameAgain)
 TEST_F(TextFilesTest, CancelAndUnreadableFilesKeepTheBoxAndTellWhy)
 {
     view.setText("keep me");
-    files.open();
+    open();
     EXPECT_EQ(view.text(), "keep me");
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
@@ -127,7 +146,7 @@ TEST_F(TextFilesTest, CancelAndUnreadableFilesKeepTheBoxAndTellWhy)
         dialogs.messages.clear();
         state.languageIndex = k.languageIndex;
         choose(k.file);
-        files.open();
+        open();
         EXPECT_EQ(view.text(), "keep me");
         ASSERT_EQ(dialogs.messages.size(), 1);
         const QString lead = language::fileMessage(k.message, k.languageIndex).section('%', 0, 0);
@@ -166,7 +185,7 @@ TEST_F(TextFilesTest, FilesFromOutsideOpenAsOpenDoes)
         SCOPED_TRACE(k.name);
         view.setText("keep me");
         dialogs.messages.clear();
-        files.openFromOutside(k.paths);
+        openFromOutside(k.paths);
         EXPECT_EQ(view.text(), k.box);
         if (!k.message) {
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
@@ -177,11 +196,44 @@ TEST_F(TextFilesTest, FilesFromOutsideOpenAsOpenDoes)
         EXPECT_TRUE(dialogs.messages[0].startsWith(lead)) << dialogs.messages[0].toStdString();
     }
     dialogs.messages.clear();
-    files.openFromOutside({path("utf16.txt"), path("plain.txt"), path("program.bin")});
+    openFromOutside({path("utf16.txt"), path("plain.txt"), path("program.bin")});
     EXPECT_EQ(dialogs.messages, QStringList{"Only one file can be opened at a time, not 3."});
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog for a file from outside";
-    files.save(); // cancelled: offers the file opened last
+    save(); // cancelled: offers the file opened last
     EXPECT_EQ(dialogs.fileRequests.at(0).fileName, path("plain.txt"));
+}
+
+// While a file is read the window goes on: the box keeps its text until the file is in, the
+// user sees that work goes on, and of files chosen one after the other only the last comes in.
+TEST_F(TextFilesTest, WhileAFileIsReadTheBoxKeepsItsTextAndTheLastChoiceWins)
+{
+    QList<bool> busy;
+    files.setBusyIndicator([&](bool b) { busy.append(b); });
+    write(path("program.bin"), QByteArray("\x7f" "ELF\2\1\1\0\0\0\0", 12));
+    write(path("plain.txt"), "eins\r\nzwei");
+    view.setText("keep me");
+    choose(path("program.bin"));
+    files.open();
+    EXPECT_TRUE(files.isOpening());
+    EXPECT_EQ(view.text(), "keep me");
+    EXPECT_EQ(busy, QList<bool>{true});
+    files.openFromOutside({path("plain.txt")});
+    EXPECT_EQ(view.text(), "keep me");
+    finish();
+    EXPECT_EQ(view.text(), "eins\r\nzwei\r\n");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the file given up was not looked at: " << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(busy, (QList<bool>{true, false}));
+    choose(path("plain.txt"));
+    save();
+    EXPECT_EQ(read(path("plain.txt")), "eins\r\nzwei") << "the bytes of the file that came in";
+
+    // The window closing while a file is read: the box is left alone.
+    {
+        TextFiles closing(context, reading);
+        choose(path("program.bin"));
+        closing.open();
+    }
+    EXPECT_EQ(view.text(), "eins\r\nzwei\r\n");
 }
 
 TEST(FileMessages, EachLanguageHasItsOwnAndUnknownCodesKeepGerman)
@@ -205,20 +257,20 @@ TEST_F(TextFilesTest, SaveAsksOnlyForAnExistingFileAndNoKeepsIt)
 {
     view.setText("abc");
     choose(path("new.txt"));
-    files.save();
+    save();
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(read(path("new.txt")), "abc\r\n");
 
     write(path("old.txt"), "a much longer old content");
     choose(path("old.txt"));
     dialogs.yesNoAnswer = false;
-    files.save();
+    save();
     EXPECT_EQ(dialogs.questions, QStringList{state.overwritePrompt});
     EXPECT_EQ(read(path("old.txt")), "a much longer old content");
 
     choose(path("old.txt"));
     dialogs.yesNoAnswer = true;
-    files.save();
+    save();
     EXPECT_EQ(read(path("old.txt")), "abc\r\n") << "replaced entirely";
 }
 
@@ -234,7 +286,7 @@ TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntactAndTellsTheUser)
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    files.save();
+    save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(read(path("keep.txt")), "precious");
@@ -245,7 +297,7 @@ TEST_F(TextFilesTest, FailedSaveLeavesTheExistingFileIntactAndTellsTheUser)
     // A folder nobody may write to, not even root.
     state.languageIndex = 1;
     choose("/proc/lexorama.txt");
-    files.save();
+    save();
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].startsWith("Die Datei konnte nicht gespeichert werden:\n/proc/lexorama.txt"));
 }
@@ -254,9 +306,9 @@ TEST_F(TextFilesTest, SavedFileOpensAsTheSameText)
 {
     view.setText(QString::fromUtf8("Grüße\r\nzweite Zeile\r\n"));
     choose(path("round.txt"));
-    files.save();
+    save();
     choose(path("round.txt"));
-    files.open();
+    open();
     EXPECT_EQ(view.text(), QString::fromUtf8("Grüße\r\nzweite Zeile\r\n\r\n")) << "the save adds one line end";
 }
 
@@ -281,18 +333,43 @@ TEST_F(TextFilesTest, OpenThenSaveKeepsTheBytes)
         SCOPED_TRACE(k.name);
         write(path("in.txt"), k.bytes);
         choose(path("in.txt"));
-        files.open();
+        open();
         for (int round = 0; round < 2; ++round) {
             choose(path("in.txt"));
-            files.save();
+            save();
             choose(path("in.txt"));
-            files.open();
+            open();
         }
         QFile f(path("in.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), k.bytes);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Whether the text was edited since the open is told by the text as the box gives it back,
+// which keeps no difference between the kinds of line break nor no-break space and blank.
+TEST(TextFileRules, IdentityIsTheBoxsViewOfTheText)
+{
+    const QString texts[] = {
+        "eins\r\nzwei\r\n", "a\rb\r\n", "a\nb\r\n", QString::fromUtf8("a\u00A0b\u2028c\u2029d\r\n"),
+        QString(40000, u'x') + "\r\n" + QString(40000, u'y') + "\r", "",
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        EXPECT_EQ(sources::textIdentity(text), sources::textIdentity(textbox::boxText(text)));
+    }
+    const QString edits[][2] = {
+        {"eins\r\n", "eint\r\n"},
+        {"eins\r\n", "eins\r\n\r\n"},
+        {"eins\r\n", "eins"},
+        {"a b", "ab"},
+        {QString(40000, u'x'), QString(40000, u'x') + "\n"},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit[1].left(20).toStdString());
+        EXPECT_NE(sources::textIdentity(edit[0]), sources::textIdentity(edit[1]));
+    }
 }
 
 // An edited text keeps the encoding and the byte order mark of the file it came from.
@@ -312,10 +389,10 @@ TEST_F(TextFilesTest, EditedTextKeepsTheFilesEncoding)
         SCOPED_TRACE(k.name);
         write(path("in.txt"), k.bytes);
         choose(path("in.txt"));
-        files.open();
+        open();
         view.setText("neu");
         choose(path("out.txt"));
-        files.save();
+        save();
         QFile f(path("out.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), k.saved);
@@ -332,8 +409,8 @@ TEST_F(TextFilesTest, DialogsStartWhereTheUserCanWrite)
     EXPECT_EQ(sources::dialogFolder("/nonexistent/lexorama"), expected);
 
     state.programDir = "/nonexistent/lexorama";
-    files.open();
-    files.save();
+    open();
+    save();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(dialogs.fileRequests[0].initialDir, expected);
     EXPECT_EQ(dialogs.fileRequests[1].initialDir, expected);
