@@ -1,7 +1,7 @@
 #include "speech_test_support.h"
 
 #include "common/test_support.h"
-#include "speech/espeak_backend.h"
+#include "speech/espeak/espeak_backend.h"
 
 #include <gtest/gtest.h>
 
