@@ -52,11 +52,11 @@ inline AudioOutputFactory instantOutput(std::vector<std::int16_t>* heard = nullp
 }
 
 // Collects what a job produces, on the worker thread.
-class CaptureSink : public JobSink
+class CaptureSink : public SynthOutput
 {
 public:
     void begin(int rate) override { std::lock_guard l(mutex); sampleRate = rate; }
-    bool samples(const std::int16_t* d, int n) override
+    bool audio(const std::int16_t* d, int n) override
     {
         std::lock_guard l(mutex);
         pcm.insert(pcm.end(), d, d + n);
