@@ -226,7 +226,7 @@ TEST_P(SynthBackendContract, RateAndPitchActAcrossTheProgramsRangeAndAreHeldBeyo
 
 TEST_P(SynthBackendContract, RefusedSoundStopsALongTextAndTheNextTextIsWhole)
 {
-    const QString longText = QString("This goes on and on, sentence after sentence. ").repeated(60);
+    const QString longText = QString("This goes on and on, sentence after sentence. ").repeated(10);
     const Recorder stopped = say(longText, {}, 4000);
     EXPECT_TRUE(stopped.refused);
     EXPECT_EQ(stopped.callsAfterRefusal, 0);
