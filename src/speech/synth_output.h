@@ -10,8 +10,8 @@ class SynthOutput
 {
 public:
     virtual ~SynthOutput() = default;
-    // The sample rate, before any samples or events. The worker calls it once per job,
-    // never for a job with nothing to say.
+    // The sample rate, before any samples or events: a synthesizer's in each call that
+    // makes sound, the worker's once per job (never for a job with nothing to say).
     virtual void begin(int sampleRate) = 0;
     // False stops the synthesis as soon as it can: nobody wants more, or writing failed.
     virtual bool audio(const std::int16_t* samples, int count) = 0;
