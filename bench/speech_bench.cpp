@@ -97,11 +97,11 @@ double firstAudioMs(const std::shared_ptr<SpeechEngine>& engine, const QString& 
     return firstNs / 1e6;
 }
 
-class CountingSink : public JobSink
+class CountingSink : public SynthOutput
 {
 public:
     void begin(int) override {}
-    bool samples(const std::int16_t*, int n) override
+    bool audio(const std::int16_t*, int n) override
     {
         produced += n;
         return true;

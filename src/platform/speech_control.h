@@ -31,10 +31,11 @@ public:
     virtual void speak(const QString& text) = 0;
 
 signals:
-    // Repeatedly while speaking; the third number is worth showing to the user.
-    void progress(int a, int b, int c);
-    // Once, when the text has been spoken.
-    void finished(int a, int b, int c);
+    // Repeatedly while speaking, as a word is heard: where it starts in the text, the
+    // text's length, and how much of the text has been said in percent (worth showing).
+    void progress(int position, int length, int percent);
+    // Once, when the text has been spoken: the same numbers at the end of the text.
+    void finished(int position, int length, int percent);
     // The text could not be spoken (for instance the wave file could not be created).
     void failed(const QString& reason);
 };

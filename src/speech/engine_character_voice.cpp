@@ -130,7 +130,7 @@ bool EngineCharacterVoice::playWave(const QString& path)
         m_stream->addLevel(std::int64_t(at), soundLevel(wave->samples.data() + at, n));
     }
     m_stream->addLevel(std::int64_t(wave->samples.size()), 0);
-    m_stream->samples(wave->samples.data(), int(wave->samples.size()));
+    m_stream->audio(wave->samples.data(), int(wave->samples.size()));
     m_stream->end(true);
     m_player.play(m_stream);
     return true;

@@ -2,8 +2,8 @@
 
 #include "speech/engine_character_voice.h"
 #include "speech/engine_speech_control.h"
-#include "speech/espeak_backend.h"
-#include "speech/flite_backend.h"
+#include "speech/espeak/espeak_backend.h"
+#include "speech/flite/flite_backend.h"
 
 #include <mutex>
 

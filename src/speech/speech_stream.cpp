@@ -17,7 +17,7 @@ void SpeechStream::begin(int sampleRate)
         m_closed = true;
 }
 
-bool SpeechStream::samples(const std::int16_t* data, int count)
+bool SpeechStream::audio(const std::int16_t* data, int count)
 {
     std::lock_guard lock(m_mutex);
     if (m_closed)

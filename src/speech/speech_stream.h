@@ -10,7 +10,7 @@
 // The sound and events of one utterance on their way from the worker thread to the user
 // interface thread: either buffered for playback (held back while far enough ahead) or
 // written to a wave file. Thread-safe; shared by the worker's job and its owner.
-class SpeechStream : public JobSink
+class SpeechStream : public SynthOutput
 {
 public:
     struct Event {
@@ -27,9 +27,9 @@ public:
     // Recording into the writer; samples are not kept.
     explicit SpeechStream(std::unique_ptr<WaveFileWriter> writer);
 
-    // Worker side (JobSink).
+    // Worker side.
     void begin(int sampleRate) override;
-    bool samples(const std::int16_t* data, int count) override;
+    bool audio(const std::int16_t* data, int count) override;
     void word(std::int64_t sample, int position, int length) override;
     void phoneme(std::int64_t sample, const QString& name) override;
     void bookmark(std::int64_t sample, int mark) override;

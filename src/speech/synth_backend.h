@@ -1,7 +1,8 @@
 #pragma once
 
+#include "speech/synth_output.h"
+
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 // One voice of a synthesizer, as the synthesizer describes it.
@@ -28,21 +29,6 @@ struct SynthParams {
     // The first words of what is said: none of that silence before them, so that sound
     // starts at once.
     bool trimLeading = false;
-};
-
-// Receives what a synthesizer produces, on the synthesizer's thread. Events come before
-// the samples they mark; `sample` counts from the start of the text being synthesized.
-class SynthOutput
-{
-public:
-    virtual ~SynthOutput() = default;
-    // Before anything else of each synthesize() call.
-    virtual void begin(int sampleRate) = 0;
-    // False stops the synthesis as soon as the synthesizer can.
-    virtual bool audio(const std::int16_t* samples, int count) = 0;
-    // position and length in UTF-16 units of the text handed to synthesize()
-    virtual void word(std::int64_t sample, int position, int length) = 0;
-    virtual void phoneme(std::int64_t sample, const QString& name) = 0;
 };
 
 // A speech synthesizer behind the speech layer. Created, used and destroyed on the speech

@@ -10,7 +10,7 @@
 struct SynthWorker::Job {
     JobId id = 0;
     SpeechRequest request;
-    std::shared_ptr<JobSink> sink;
+    std::shared_ptr<SynthOutput> sink;
     std::atomic<bool> cancelled{false};
     // worker thread only
     bool started = false;
@@ -42,7 +42,7 @@ class PieceOutput : public SynthOutput
 public:
     // A mapped segment reports its whole shown stretch at its first word, once: then
     // `mappedPending` is cleared.
-    PieceOutput(JobSink& sink, const std::atomic<bool>& cancelled, const SpeechSegment& segment, int chunkStart,
+    PieceOutput(SynthOutput& sink, const std::atomic<bool>& cancelled, const SpeechSegment& segment, int chunkStart,
                 std::int64_t sampleOffset, bool& begun, bool* mappedPending)
         : m_sink(sink), m_cancelled(cancelled), m_gain(segment.gain), m_segment(segment),
           m_textOffset(segment.shownStart + chunkStart), m_sampleOffset(sampleOffset), m_begun(begun),
@@ -67,7 +67,7 @@ public:
                 m_scaled[std::size_t(i)] = std::int16_t(std::lround(samples[i] * m_gain));
             samples = m_scaled.data();
         }
-        if (!m_sink.samples(samples, count)) {
+        if (!m_sink.audio(samples, count)) {
             m_stopped = true;
             return false;
         }
@@ -95,7 +95,7 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    JobSink& m_sink;
+    SynthOutput& m_sink;
     const std::atomic<bool>& m_cancelled;
     double m_gain;
     const SpeechSegment& m_segment;
@@ -129,7 +129,7 @@ SynthWorker::~SynthWorker()
     m_thread.join();
 }
 
-SynthWorker::JobId SynthWorker::submit(SpeechRequest request, std::shared_ptr<JobSink> sink)
+SynthWorker::JobId SynthWorker::submit(SpeechRequest request, std::shared_ptr<SynthOutput> sink)
 {
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
@@ -299,7 +299,7 @@ void SynthWorker::runPiece(Job& job)
         // The mouth stays closed through a pause, and the listener knows the voice is alive.
         job.sink->phoneme(job.samples, QStringLiteral("_"));
         const std::vector<std::int16_t> silence(std::size_t(piece.length), 0);
-        if (job.cancelled || !job.sink->samples(silence.data(), piece.length)) {
+        if (job.cancelled || !job.sink->audio(silence.data(), piece.length)) {
             job.failed = !job.cancelled;
             return;
         }

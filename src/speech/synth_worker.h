@@ -12,26 +12,6 @@
 #include <thread>
 #include <vector>
 
-// Where a job's sound and events go. Called on the worker thread; shared with the job's owner.
-class JobSink
-{
-public:
-    virtual ~JobSink() = default;
-    // Once, before the first samples (never for an empty text).
-    virtual void begin(int sampleRate) = 0;
-    // False stops the job (the owner no longer wants it, or writing failed).
-    virtual bool samples(const std::int16_t* data, int count) = 0;
-    // Positions in the job's text; samples counted from its start.
-    virtual void word(std::int64_t sample, int position, int length) = 0;
-    virtual void phoneme(std::int64_t sample, const QString& name) = 0;
-    // A bookmark of the text is reached at this sample.
-    virtual void bookmark(std::int64_t sample, int mark) { (void)sample, (void)mark; }
-    // Once, last. complete is false when the job was cancelled or failed.
-    virtual void end(bool complete) = 0;
-    // False holds the job back until SynthWorker::wake(): playback need not run far ahead.
-    virtual bool wantsMore() const { return true; }
-};
-
 // One stretch of a request: words said in one way, a pause, or a bookmark.
 struct SpeechSegment {
     enum Kind { Say, Pause, Mark } kind = Say;
@@ -71,7 +51,7 @@ public:
     // Starts the thread and waits until the synthesizers are loaded; one that fails is
     // left out and its reason kept in problems().
     explicit SynthWorker(std::vector<BackendFactory> factories);
-    // Cancels every job (their sinks end incomplete) and joins the thread.
+    // Cancels every job (their outputs end incomplete) and joins the thread.
     ~SynthWorker();
     SynthWorker(const SynthWorker&) = delete;
     SynthWorker& operator=(const SynthWorker&) = delete;
@@ -80,10 +60,10 @@ public:
     const std::vector<std::vector<SynthVoice>>& voices() const { return m_voices; }
     const QStringList& problems() const { return m_problems; }
 
-    JobId submit(SpeechRequest request, std::shared_ptr<JobSink> sink);
-    // The job stops within one piece of audio; its sink then ends incomplete.
+    JobId submit(SpeechRequest request, std::shared_ptr<SynthOutput> sink);
+    // The job stops within one piece of audio; its output then ends incomplete.
     void cancel(JobId job);
-    // A sink that refused more wants more again.
+    // An output that refused more wants more again.
     void wake();
 
 private:

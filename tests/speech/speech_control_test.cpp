@@ -7,17 +7,19 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
 
 struct Control {
-    std::unique_ptr<SpeechControl> control =
-        createSpeechControl(SpeechEngine::shared(), [] { return std::make_unique<NullAudioOutput>(); });
+    std::unique_ptr<SpeechControl> control;
     QStringList log;  // notifications in order
 
-    Control()
+    explicit Control(std::shared_ptr<SpeechEngine> engine = SpeechEngine::shared(),
+                     AudioOutputFactory output = [] { return std::make_unique<NullAudioOutput>(); })
+        : control(createSpeechControl(std::move(engine), std::move(output)))
     {
         QObject::connect(control.get(), &SpeechControl::progress, control.get(),
                          [this](int, int, int c) { log.append(QStringLiteral("progress %1").arg(c)); });
@@ -236,4 +238,45 @@ TEST(EngineSpeechControl, SpeakingAloudNotifiesInStepAndResetStopsIt)
     ASSERT_TRUE(c.waitForEnd());
     EXPECT_EQ(c.log.count("finished"), 1);
     EXPECT_TRUE(c.log.mid(0, seen).filter("finished").isEmpty());
+}
+
+TEST(EngineSpeechControl, ProgressGivesTheWordHeardTheTextLengthAndThePercentSaid)
+{
+    Control c(std::make_shared<SpeechEngine>(std::vector<SynthWorker::BackendFactory>{fakeBackend()}), instantOutput());
+    std::vector<std::array<int, 3>> progress, finished;
+    QObject::connect(c.control.get(), &SpeechControl::progress, c.control.get(),
+                     [&](int position, int length, int percent) { progress.push_back({position, length, percent}); });
+    QObject::connect(c.control.get(), &SpeechControl::finished, c.control.get(),
+                     [&](int position, int length, int percent) { finished.push_back({position, length, percent}); });
+    c.control->speak("one two three!");
+    ASSERT_TRUE(c.waitForEnd());
+    // The last word ends before the "!": the end reports all of the text.
+    const std::vector<std::array<int, 3>> expected{{0, 14, 21}, {4, 14, 50}, {8, 14, 92}, {14, 14, 100}};
+    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(finished, (std::vector<std::array<int, 3>>{{14, 14, 100}}));
+}
+
+TEST(EngineSpeechControl, ARecordingHoldsExactlyTheSoundTheSynthesizerMade)
+{
+    const auto engine = std::make_shared<SpeechEngine>(std::vector<SynthWorker::BackendFactory>{fakeBackend()});
+    // Long enough for a recording's larger pieces to be several.
+    const QString text = QString("Seven words in every sentence of this. ").repeated(400);
+    auto made = std::make_shared<CaptureSink>();
+    engine->worker().submit({0, "tone", {}, 1.0, text, true}, made);
+    ASSERT_TRUE(waitFor([&] { return made->ended(); }));
+    ASSERT_TRUE(made->complete);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tone.wav");
+    Control c(engine);
+    c.control->setOutputWaveFile(path);
+    c.control->speak(text);
+    ASSERT_TRUE(c.waitForEnd());
+    expectOrderedNotifications(c.log);
+    QString error;
+    const auto wave = readWaveFile(path, &error);
+    ASSERT_TRUE(wave) << error.toStdString();
+    EXPECT_EQ(wave->sampleRate, 16000);
+    EXPECT_EQ(wave->samples.size(), made->pcm.size());
+    EXPECT_TRUE(wave->samples == made->pcm);
 }

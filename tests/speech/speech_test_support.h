@@ -2,6 +2,7 @@
 
 #include "common/event_wait.h"
 #include "speech/audio_output.h"
+#include "speech/fake/fake_backend.h"
 #include "speech/speech_engine.h"
 #include "speech/synth_worker.h"
 #include "speech/wave_file.h"
@@ -52,11 +53,11 @@ inline AudioOutputFactory instantOutput(std::vector<std::int16_t>* heard = nullp
 }
 
 // Collects what a job produces, on the worker thread.
-class CaptureSink : public JobSink
+class CaptureSink : public SynthOutput
 {
 public:
     void begin(int rate) override { std::lock_guard l(mutex); sampleRate = rate; }
-    bool samples(const std::int16_t* d, int n) override
+    bool audio(const std::int16_t* d, int n) override
     {
         std::lock_guard l(mutex);
         pcm.insert(pcm.end(), d, d + n);
@@ -68,6 +69,11 @@ public:
         words.push_back({sample, position, length});
     }
     void phoneme(std::int64_t, const QString&) override { std::lock_guard l(mutex); ++phonemes; }
+    void bookmark(std::int64_t sample, int mark) override
+    {
+        std::lock_guard l(mutex);
+        bookmarks.push_back({sample, mark});
+    }
     void end(bool ok) override
     {
         std::lock_guard l(mutex);
@@ -88,12 +94,18 @@ public:
     int sampleRate = 0;
     std::vector<std::int16_t> pcm;
     std::vector<Word> words;
+    std::vector<std::pair<std::int64_t, int>> bookmarks;  // sample, mark
     int phonemes = 0;
     int ends = 0;
     bool complete = false;
 };
 
-// Runs the event loop until the condition holds or the time is up.
+// The known tones and word positions of the fake synthesizer, as the worker's only one.
+inline SynthWorker::BackendFactory fakeBackend()
+{
+    return [](QString*) -> std::unique_ptr<SynthBackend> { return std::make_unique<FakeBackend>(); };
+}
+
 inline double rms(const std::vector<std::int16_t>& pcm)
 {
     double sum = 0;

@@ -1,7 +1,7 @@
 #include "speech_test_support.h"
 
 #include "common/test_support.h"
-#include "speech/espeak_backend.h"
+#include "speech/espeak/espeak_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +171,83 @@ TEST(EspeakBackend, PitchParameterFollowsHertzMonotonically)
         last = p;
     }
     EXPECT_EQ(EspeakBackend::pitchParameter(103), 50);
+}
+
+namespace {
+
+// Whether the fake's tone for a word starts exactly at this sample, at this gain.
+bool toneStartsAt(const std::vector<std::int16_t>& pcm, std::int64_t sample, double gain = 1.0)
+{
+    const SynthVoice voice = FakeBackend::defaultVoices()[0];
+    const double cyclesPerSample = voice.pitchHz / voice.sampleRate;
+    for (int k = 0; k < 40; ++k) {
+        const std::size_t i = std::size_t(sample + k);
+        const double expected = gain * std::round(FakeBackend::kAmplitude * std::sin(2 * M_PI * cyclesPerSample * k));
+        if (i >= pcm.size() || std::abs(pcm[i] - expected) > 1.5)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(SynthWorker, PiecesOfALongTextJoinIntoOneStretchOfSoundWithItsWordsInPlace)
+{
+    SynthWorker worker({fakeBackend()});
+    // Long enough for the first words to go alone and the rest in several pieces.
+    QString text;
+    for (int i = 0; i < 120; ++i)
+        text += QString("Word%1 and more. ").arg(i);
+    const auto sink = run(worker, {0, "tone", {}, 1.0, text});
+    ASSERT_TRUE(sink->complete);
+    EXPECT_EQ(sink->sampleRate, 16000);
+    ASSERT_EQ(sink->words.size(), 360u);
+    EXPECT_EQ(sink->words[0].sample, 0) << "no silence before the first word";
+    for (std::size_t i = 0; i < sink->words.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CaptureSink::Word& w = sink->words[i];
+        const QString expected = i % 3 == 0 ? QString("Word%1").arg(i / 3) : i % 3 == 1 ? "and" : "more";
+        ASSERT_EQ(text.mid(w.position, w.length), expected);
+        ASSERT_TRUE(toneStartsAt(sink->pcm, w.sample));
+    }
+}
+
+TEST(SynthWorker, SegmentsKeepTheirPausesBookmarksGainAndShownStretch)
+{
+    SynthWorker worker({fakeBackend()});
+    SpeechSegment first;
+    first.text = "one two";
+    first.shownLength = 7;
+    SpeechSegment pause;
+    pause.kind = SpeechSegment::Pause;
+    pause.pauseMs = 100;
+    SpeechSegment mark;
+    mark.kind = SpeechSegment::Mark;
+    mark.mark = 7;
+    // Said differently from how it is shown: reported once, as the whole shown stretch.
+    SpeechSegment quiet;
+    quiet.text = "three four";
+    quiet.gain = 0.5;
+    quiet.mapped = true;
+    quiet.shownStart = 20;
+    quiet.shownLength = 9;
+    SpeechRequest request{0, "tone", {}, 1.0, {}};
+    request.segments = {first, pause, mark, quiet};
+
+    const auto sink = run(worker, request);
+    ASSERT_TRUE(sink->complete);
+    ASSERT_EQ(sink->words.size(), 3u);
+    const auto& w = sink->words;
+    EXPECT_EQ(std::make_pair(w[0].position, w[0].length), std::make_pair(0, 3));
+    EXPECT_EQ(std::make_pair(w[1].position, w[1].length), std::make_pair(4, 3));
+    EXPECT_EQ(std::make_pair(w[2].position, w[2].length), std::make_pair(20, 9));
+    // "two" ends, the pause is exactly its length, then the mark and the next words.
+    const std::int64_t twoEnds = w[1].sample + FakeBackend::wordSamples(16000, {});
+    EXPECT_EQ(w[2].sample - twoEnds, 1600);
+    EXPECT_TRUE(std::all_of(sink->pcm.begin() + twoEnds, sink->pcm.begin() + w[2].sample,
+                            [](std::int16_t s) { return s == 0; }));
+    ASSERT_EQ(sink->bookmarks.size(), 1u);
+    EXPECT_EQ(sink->bookmarks[0], std::make_pair(w[2].sample, 7));
+    EXPECT_TRUE(toneStartsAt(sink->pcm, w[1].sample));
+    EXPECT_TRUE(toneStartsAt(sink->pcm, w[2].sample, 0.5));
 }

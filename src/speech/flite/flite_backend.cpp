@@ -1,4 +1,4 @@
-#include "speech/flite_backend.h"
+#include "speech/flite/flite_backend.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

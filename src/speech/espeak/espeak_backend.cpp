@@ -1,4 +1,4 @@
-#include "speech/espeak_backend.h"
+#include "speech/espeak/espeak_backend.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
