@@ -1,9 +1,9 @@
-#include "character/agent_engine.h"
+#include "character/desktop/agent_engine.h"
 
 #include "character/acs/acs_file.h"
-#include "character/character_actor.h"
-#include "character/desktop_stage.h"
-#include "character/property_sheet.h"
+#include "character/core/character_actor.h"
+#include "character/desktop/desktop_stage.h"
+#include "character/desktop/property_sheet.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
 #include "speech/fake_character_voice.h"

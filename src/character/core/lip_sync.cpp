@@ -1,4 +1,4 @@
-#include "character/lip_sync.h"
+#include "character/core/lip_sync.h"
 
 #include <array>
 #include <utility>

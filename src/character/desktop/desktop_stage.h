@@ -1,9 +1,9 @@
 #pragma once
 
-#include "character/balloon_window.h"
-#include "character/character_stage.h"
-#include "character/character_window.h"
-#include "character/frame_sound_player.h"
+#include "character/core/character_stage.h"
+#include "character/desktop/balloon_window.h"
+#include "character/desktop/character_window.h"
+#include "character/desktop/frame_sound_player.h"
 
 #include <QCache>
 #include <QImage>

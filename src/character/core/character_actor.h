@@ -1,12 +1,12 @@
 #pragma once
 
 #include "character/acs/acs_file.h"
-#include "character/animation_player.h"
-#include "character/balloon_text.h"
-#include "character/engine_clock.h"
-#include "character/idle_scheduler.h"
-#include "character/lip_sync.h"
-#include "character/request_queue.h"
+#include "character/core/animation_player.h"
+#include "character/core/balloon_text.h"
+#include "character/core/engine_clock.h"
+#include "character/core/idle_scheduler.h"
+#include "character/core/lip_sync.h"
+#include "character/core/request_queue.h"
 
 #include <QObject>
 #include <QPoint>

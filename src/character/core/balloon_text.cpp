@@ -1,4 +1,4 @@
-#include "character/balloon_text.h"
+#include "character/core/balloon_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/engine_clock.h"
+#include "character/core/engine_clock.h"
 
 #include <QStringList>
 #include <functional>

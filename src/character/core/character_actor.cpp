@@ -1,9 +1,9 @@
-#include "character/character_actor.h"
+#include "character/core/character_actor.h"
 
-#include "character/alternatives.h"
-#include "character/character_log.h"
-#include "character/character_stage.h"
-#include "character/random_source.h"
+#include "character/core/alternatives.h"
+#include "character/core/character_log.h"
+#include "character/core/character_stage.h"
+#include "character/core/random_source.h"
 #include "speech/character_voice.h"
 #include "speech/speech_tags.h"
 

@@ -1,4 +1,4 @@
-#include "character/engine_clock.h"
+#include "character/core/engine_clock.h"
 
 #include <QElapsedTimer>
 #include <QObject>

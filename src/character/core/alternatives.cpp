@@ -1,6 +1,6 @@
-#include "character/alternatives.h"
+#include "character/core/alternatives.h"
 
-#include "character/random_source.h"
+#include "character/core/random_source.h"
 #include "speech/speech_tags.h"
 
 #include <QStringList>

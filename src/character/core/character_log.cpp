@@ -1,3 +1,3 @@
-#include "character/character_log.h"
+#include "character/core/character_log.h"
 
 Q_LOGGING_CATEGORY(lcCharacter, "lexorama.character", QtInfoMsg)

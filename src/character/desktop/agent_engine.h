@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/engine_settings.h"
+#include "character/core/engine_settings.h"
 #include "platform/agent.h"
 
 #include <QList>

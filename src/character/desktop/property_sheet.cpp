@@ -1,6 +1,6 @@
-#include "character/property_sheet.h"
+#include "character/desktop/property_sheet.h"
 
-#include "character/engine_texts.h"
+#include "character/core/engine_texts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "character/animation_player.h"
+#include "character/core/animation_player.h"
 
-#include "character/random_source.h"
+#include "character/core/random_source.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "character/engine_settings.h"
+#include "character/core/engine_settings.h"
 
 #include <QSettings>
 

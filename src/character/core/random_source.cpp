@@ -1,4 +1,4 @@
-#include "character/random_source.h"
+#include "character/core/random_source.h"
 
 #include <QRandomGenerator>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "character/acs/acs_file.h"
-#include "character/balloon_text.h"
-#include "character/lip_sync.h"
+#include "character/core/balloon_text.h"
+#include "character/core/lip_sync.h"
 
 #include <optional>
 

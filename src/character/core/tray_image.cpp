@@ -1,4 +1,4 @@
-#include "character/tray_image.h"
+#include "character/core/tray_image.h"
 
 #include "character/acs/acs_file.h"
 #include "character/acs/acs_qimage.h"

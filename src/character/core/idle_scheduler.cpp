@@ -1,6 +1,6 @@
-#include "character/idle_scheduler.h"
+#include "character/core/idle_scheduler.h"
 
-#include "character/random_source.h"
+#include "character/core/random_source.h"
 
 IdleScheduler::IdleScheduler(EngineClock& clock, RandomSource& random)
     : m_clock(clock), m_random(random), m_timer(clock)

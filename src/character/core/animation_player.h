@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/acs/acs_file.h"
-#include "character/engine_clock.h"
+#include "character/core/engine_clock.h"
 
 #include <functional>
 

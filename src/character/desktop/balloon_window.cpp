@@ -1,4 +1,4 @@
-#include "character/balloon_window.h"
+#include "character/desktop/balloon_window.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "character/character_window.h"
+#include "character/desktop/character_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "character/frame_sound_player.h"
+#include "character/desktop/frame_sound_player.h"
 
-#include "character/character_log.h"
+#include "character/core/character_log.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
