@@ -4,37 +4,20 @@
 #include "character/core/character_log.h"
 #include "character/core/character_stage.h"
 #include "character/core/random_source.h"
-#include "speech/character_voice.h"
 #include "speech/speech_tags.h"
 
 #include <utility>
-
-namespace {
-
-constexpr int kDefaultBalloonLines = 2;
-constexpr int kDefaultBalloonCharsPerLine = 32;
-
-bool hasMouths(const acs::Animation* animation, int frame)
-{
-    return animation && frame >= 0 && frame < int(animation->frames.size())
-        && !animation->frames[std::size_t(frame)].overlays.empty();
-}
-
-}  // namespace
 
 CharacterActor::CharacterActor(const acs::Character& character, CharacterVoice& voice, CharacterStage& stage,
                                EngineClock& clock, RandomSource& random, QObject* parent)
     : QObject(parent),
       m_character(character),
-      m_voice(voice),
       m_stage(stage),
-      m_clock(clock),
       m_random(random),
       m_player(character, clock, random),
       m_idle(clock, random),
-      m_moveTimer(clock),
-      m_balloonTimer(clock),
-      m_voiceWatch(clock)
+      m_move(clock),
+      m_speech(character, voice, stage, clock)
 {
     m_player.setFrameHandler([this](const acs::Animation& a, int f) { onFrame(a, f); });
     m_player.setFinishedHandler([this] { onAnimationFinished(); });
@@ -53,16 +36,18 @@ CharacterActor::CharacterActor(const acs::Character& character, CharacterVoice& 
     if (m_character.info.voice && m_character.info.voice->hasExtraData)
         m_languageId = m_character.info.voice->langId;
 
-    connect(&m_voice, &CharacterVoice::wordReached, this, &CharacterActor::onWordReached);
-    connect(&m_voice, &CharacterVoice::phonemeReached, this, &CharacterActor::onPhonemeReached);
-    connect(&m_voice, &CharacterVoice::levelChanged, this, &CharacterActor::onLevelChanged);
-    connect(&m_voice, &CharacterVoice::finished, this, &CharacterActor::onVoiceFinished);
+    m_move.setStepHandler([this](QPoint at) { setPosition(at.x(), at.y()); });
+    m_move.setEndHandler([this] { moveEnded(); });
+    m_speech.setWordHandler(
+        [this](const QString& text, int position, int length) { emit wordSpoken(text, position, length); });
+    m_speech.setEndedHandler([this](const QString& text) { emit speechEnded(text); });
+    m_speech.setVoiceDoneHandler([this] { endSpeech(false); });
 }
 
 CharacterActor::~CharacterActor()
 {
-    if (m_speaking)
-        stopVoice();
+    if (m_speech.isSpeaking())
+        m_speech.stopVoice();
 }
 
 void CharacterActor::enqueue(CharacterRequest request)
@@ -176,11 +161,9 @@ void CharacterActor::onFrame(const acs::Animation& animation, int frame)
 {
     m_shownAnimation = &animation;
     m_shownFrame = frame;
-    if (m_purpose == Purpose::SpeakingLeadIn && m_speaking && hasMouths(&animation, frame)) {
+    if (m_purpose == Purpose::SpeakingLeadIn && m_speech.isSpeaking() && SpeakingTurn::hasMouths(&animation, frame)) {
         // The mouth moves from the first frame that can show it.
-        m_speakAnimation = &animation;
-        m_speakFrame = frame;
-        m_stage.showFrame(animation, frame, m_mouth);
+        m_speech.speakOn(animation, frame);
     } else {
         m_stage.showFrame(animation, frame, std::nullopt);
     }
@@ -203,8 +186,8 @@ void CharacterActor::onAnimationFinished()
             m_idle.animationDone();
         break;
     case Purpose::SpeakingLeadIn:
-        if (m_speaking)
-            holdSpeakingFrame();
+        if (m_speech.isSpeaking())
+            m_speech.holdFrame(m_shownAnimation, m_shownFrame);
         break;
     case Purpose::Prelude: {
         const std::function<void()> next = std::move(m_afterPrelude);
@@ -223,7 +206,7 @@ void CharacterActor::onAnimationFinished()
             break;
         case CharacterRequest::Kind::Move:
             // The window may still be travelling; the move ends the request.
-            if (!m_moving)
+            if (!m_move.isMoving())
                 completeRequest();
             break;
         case CharacterRequest::Kind::Speak:
@@ -268,8 +251,7 @@ void CharacterActor::beginHide(bool fast)
     if (hiding && !hiding->frames.empty() && leaveRestingPose([this, fast] { beginHide(fast); }))
         return;
     if (hiding && !hiding->frames.empty()) {
-        m_balloonTimer.cancel();
-        m_stage.hideBalloon();
+        m_speech.closeBalloon();
         playFor(Purpose::Request, *hiding);
         return;
     }
@@ -306,30 +288,14 @@ void CharacterActor::beginMove(int x, int y)
     const char* state = std::abs(delta.x()) >= std::abs(delta.y())
         ? (delta.x() > 0 ? "MOVINGLEFT" : "MOVINGRIGHT")
         : (delta.y() > 0 ? "MOVINGDOWN" : "MOVINGUP");
-    m_moveFrom = m_position;
-    m_moveTarget = target;
-    m_moveStart = m_clock.nowMs();
-    m_moving = true;
+    const QPoint from = m_position;
     if (const acs::Animation* moving = stateAnimation(state); moving && !moving->frames.empty())
         playFor(Purpose::Request, *moving);
-    m_moveTimer.start(kMoveStepMs, [this] { moveStep(); });
-}
-
-void CharacterActor::moveStep()
-{
-    const double t = qBound(0.0, double(m_clock.nowMs() - m_moveStart) / kMoveDurationMs, 1.0);
-    const QPoint delta = m_moveTarget - m_moveFrom;
-    setPosition(m_moveFrom.x() + qRound(delta.x() * t), m_moveFrom.y() + qRound(delta.y() * t));
-    if (t >= 1.0)
-        moveEnded();
-    else
-        m_moveTimer.start(kMoveStepMs, [this] { moveStep(); });
+    m_move.start(from, target);
 }
 
 void CharacterActor::moveEnded()
 {
-    m_moveTimer.cancel();
-    m_moving = false;
     if (m_purpose == Purpose::Request && m_player.isPlaying())
         m_player.finish();  // completes the request once the moving animation has ended
     else
@@ -347,209 +313,55 @@ void CharacterActor::beginSpeak(const QString& text, const QString& url)
         return;
     }
 
-    m_balloonTimer.cancel();
-    m_stage.hideBalloon();
-    m_balloonActive = (m_balloonStyle & 1u) && m_visible && !script.shown.trimmed().isEmpty();
-    m_balloonPage = -1;
-    m_balloonShownChars = -1;
-    if (m_balloonActive) {
-        const acs::BalloonInfo balloon = m_character.info.balloon.value_or(acs::BalloonInfo{});
-        m_balloonText = BalloonText(script.shown, balloon.charsPerLine ? balloon.charsPerLine : kDefaultBalloonCharsPerLine,
-                                    balloon.lines ? balloon.lines : kDefaultBalloonLines);
-    }
-
-    m_speaking = true;
-    m_paused = false;
-    m_wordHeard = 0;
-    m_speakText = text;
-    // Only leading tags removed and no alternative chosen: shown positions are the request's.
-    const bool mapsWhole = chosen.tags.size() + chosen.words.size() == text.size() && script.shown == chosen.words;
-    m_wordOffset = mapsWhole && !wave ? int(chosen.tags.size()) : -1;
-    voiceAlive();
-    m_mouth.reset();
-    m_speakAnimation = nullptr;
-    m_speakFrame = -1;
+    m_speech.begin(text, chosen, script, wave, (m_balloonStyle & 1u) && m_visible);
     // A pose with mouths speaks as it is; otherwise back to rest and the speaking animation.
     auto leadIn = [this] {
-        if (!m_speaking)
+        if (!m_speech.isSpeaking())
             return;
-        if (hasMouths(m_shownAnimation, m_shownFrame))
-            holdSpeakingFrame();
+        if (SpeakingTurn::hasMouths(m_shownAnimation, m_shownFrame))
+            m_speech.holdFrame(m_shownAnimation, m_shownFrame);
         else if (const acs::Animation* speaking = stateAnimation("SPEAKING"); speaking && !speaking->frames.empty())
             playFor(Purpose::SpeakingLeadIn, *speaking);
     };
-    if (hasMouths(m_shownAnimation, m_shownFrame) || !leaveRestingPose(leadIn))
+    if (SpeakingTurn::hasMouths(m_shownAnimation, m_shownFrame) || !leaveRestingPose(leadIn))
         leadIn();
 
     if (wave) {
-        if (!m_voice.playWave(url)) {
+        if (!m_speech.playWave(url, int(script.shown.size()))) {
             qCDebug(lcCharacter) << "cannot play" << url << "- request dropped";
             endSpeech(true);
-            return;
         }
-        // A wave file reports no words: the text, if any, shows whole.
-        if (m_balloonActive)
-            onWordReached(0, int(m_balloonText.pageCount() > 0 ? script.shown.size() : 0));
         return;
     }
-    m_voice.speak(chosen.tags + chosen.words, m_languageId);
-}
-
-void CharacterActor::holdSpeakingFrame()
-{
-    if (!hasMouths(m_shownAnimation, m_shownFrame))
-        return;
-    m_speakAnimation = m_shownAnimation;
-    m_speakFrame = m_shownFrame;
-    if (m_mouth)
-        m_stage.showFrame(*m_speakAnimation, m_speakFrame, m_mouth);
-}
-
-void CharacterActor::setMouth(Mouth mouth)
-{
-    if (m_mouth == mouth)
-        return;
-    m_mouth = mouth;
-    if (m_speakAnimation)
-        m_stage.showFrame(*m_speakAnimation, m_speakFrame, m_mouth);
+    m_speech.speak(chosen.tags + chosen.words, m_languageId);
 }
 
 void CharacterActor::endSpeech(bool stopped)
 {
-    m_speaking = false;
-    m_paused = false;
-    m_wordOffset = -1;
-    emit speechEnded(std::exchange(m_speakText, QString()));
-    m_voiceWatch.cancel();
+    m_speech.end();
     if (m_purpose == Purpose::SpeakingLeadIn) {
         m_player.cancel();
         m_purpose = Purpose::None;
     }
-    if (m_speakAnimation && m_mouth)
-        m_stage.showFrame(*m_speakAnimation, m_speakFrame, std::nullopt);
-    m_mouth.reset();
-    m_speakAnimation = nullptr;
-    m_speakFrame = -1;
-    if (m_balloonActive) {
-        m_balloonActive = false;
-        if (stopped) {
-            m_stage.hideBalloon();
-        } else {
-            m_stage.showBalloon(m_balloonText.revealAll());
-            m_balloonTimer.start(kBalloonLingerMs, [this] { m_stage.hideBalloon(); });
-        }
-    }
-    m_balloonText = BalloonText();
+    m_speech.closeFace(stopped);
     completeRequest();
-}
-
-void CharacterActor::stopVoice()
-{
-    m_voiceStopping = true;
-    m_finishedDuringStop = false;
-    m_voice.stop();
-    m_voiceStopping = false;
-    if (!m_finishedDuringStop)
-        ++m_staleVoiceFinishes;  // the voice reports the end of the stopped speech later
-}
-
-void CharacterActor::voiceAlive()
-{
-    m_lastVoiceEvent = m_clock.nowMs();
-    if (!m_voiceWatch.isActive())
-        m_voiceWatch.start(kVoiceSilenceLimitMs, [this] { checkVoiceAlive(); });
 }
 
 bool CharacterActor::pause()
 {
-    if (!m_speaking || m_paused)
-        return false;
-    m_paused = true;
-    // A held voice reports nothing: its silence is no sign of its end.
-    m_voiceWatch.cancel();
-    m_voice.setPaused(true);
-    return true;
+    return m_speech.pause();
 }
 
 void CharacterActor::resume()
 {
-    if (!m_paused)
-        return;
-    m_paused = false;
-    m_voice.setPaused(false);
-    voiceAlive();
+    m_speech.resume();
 }
 
 std::optional<std::pair<QString, int>> CharacterActor::speechPosition() const
 {
-    if (!m_speaking || !m_current || m_current->kind != CharacterRequest::Kind::Speak)
+    if (!m_speech.isSpeaking() || !m_current || m_current->kind != CharacterRequest::Kind::Speak)
         return std::nullopt;
-    return std::pair{m_current->text, m_wordHeard};
-}
-
-void CharacterActor::checkVoiceAlive()
-{
-    if (!m_speaking || m_paused)
-        return;
-    const qint64 silent = m_clock.nowMs() - m_lastVoiceEvent;
-    if (silent < kVoiceSilenceLimitMs) {
-        m_voiceWatch.start(int(kVoiceSilenceLimitMs - silent), [this] { checkVoiceAlive(); });
-        return;
-    }
-    qCDebug(lcCharacter) << "the voice reported nothing for" << silent << "ms - speech taken as ended";
-    stopVoice();
-    endSpeech(false);
-}
-
-void CharacterActor::onWordReached(int position, int length)
-{
-    if (!m_speaking || voiceEventsAreStale())
-        return;
-    voiceAlive();
-    m_wordHeard = position;
-    if (m_wordOffset >= 0)
-        emit wordSpoken(m_speakText, m_wordOffset + position, length);
-    if (!m_balloonActive)
-        return;
-    const BalloonText::View view = m_balloonText.reveal(position, length);
-    int shownChars = 0;
-    for (const QString& line : view.shownLines)
-        shownChars += int(line.size());
-    if (view.page == m_balloonPage && shownChars == m_balloonShownChars)
-        return;
-    m_balloonPage = view.page;
-    m_balloonShownChars = shownChars;
-    m_stage.showBalloon(view);
-}
-
-void CharacterActor::onPhonemeReached(const QString& phoneme)
-{
-    if (m_speaking && !voiceEventsAreStale()) {
-        voiceAlive();
-        setMouth(mouthForPhoneme(phoneme));
-    }
-}
-
-void CharacterActor::onLevelChanged(float level)
-{
-    if (m_speaking && !voiceEventsAreStale()) {
-        voiceAlive();
-        setMouth(mouthForLevel(level));
-    }
-}
-
-void CharacterActor::onVoiceFinished()
-{
-    if (m_voiceStopping) {
-        m_finishedDuringStop = true;
-        return;
-    }
-    if (m_staleVoiceFinishes > 0) {
-        --m_staleVoiceFinishes;
-        return;
-    }
-    if (m_speaking)
-        endSpeech(false);
+    return std::pair{m_current->text, m_speech.wordHeard()};
 }
 
 void CharacterActor::stop()
@@ -572,8 +384,8 @@ void CharacterActor::stop()
     }
     switch (m_current->kind) {
     case CharacterRequest::Kind::Speak:
-        if (m_speaking) {
-            stopVoice();
+        if (m_speech.isSpeaking()) {
+            m_speech.stopVoice();
             endSpeech(true);
         } else {
             completeRequest();
@@ -586,8 +398,7 @@ void CharacterActor::stop()
             completeRequest();
         break;
     case CharacterRequest::Kind::Move:
-        m_moveTimer.cancel();
-        m_moving = false;
+        m_move.cancel();
         if (m_purpose == Purpose::Request && m_player.isPlaying())
             m_player.finish();
         else
@@ -622,8 +433,7 @@ void CharacterActor::setVisible(bool visible)
     if (!visible) {
         m_player.forgetRestingPose();
         m_idle.stop();
-        m_balloonTimer.cancel();
-        m_stage.hideBalloon();
+        m_speech.closeBalloon();
     }
     m_stage.setCharacterVisible(visible);
 }

@@ -2,11 +2,11 @@
 
 #include "character/acs/acs_file.h"
 #include "character/core/animation_player.h"
-#include "character/core/balloon_text.h"
 #include "character/core/engine_clock.h"
 #include "character/core/idle_scheduler.h"
-#include "character/core/lip_sync.h"
+#include "character/core/move_tween.h"
 #include "character/core/request_queue.h"
+#include "character/core/speaking_turn.h"
 
 #include <QObject>
 #include <QPoint>
@@ -19,22 +19,17 @@ class CharacterVoice;
 class RandomSource;
 
 // Carries out one character's requests in order: showing and hiding with the state
-// animations, playing, moving, speaking with lip sync and the word balloon, and idling
-// when there is nothing to do. Pure logic: it draws through a CharacterStage, speaks
-// through a CharacterVoice and keeps time through an EngineClock. Owned by the
-// character object of the engine.
+// animations, playing, moving (a MoveTween), speaking (a SpeakingTurn: lip sync and the
+// word balloon), and idling when there is nothing to do. Pure logic: it draws through a
+// CharacterStage, speaks through a CharacterVoice and keeps time through an EngineClock.
+// Owned by the character object of the engine.
 class CharacterActor : public QObject
 {
     Q_OBJECT
 public:
-    // A move without a given speed takes this long, whatever the distance.
-    static constexpr int kMoveDurationMs = 1000;
-    static constexpr int kMoveStepMs = 30;
-    // The balloon stays this long after the last word.
-    static constexpr int kBalloonLingerMs = 1500;
-    // A voice silent this long while speaking is taken to have ended: a voice that never
-    // reports its end must not hold up the requests behind it for ever.
-    static constexpr int kVoiceSilenceLimitMs = 5000;
+    static constexpr int kMoveDurationMs = MoveTween::kDurationMs;
+    static constexpr int kBalloonLingerMs = SpeakingTurn::kBalloonLingerMs;
+    static constexpr int kVoiceSilenceLimitMs = SpeakingTurn::kVoiceSilenceLimitMs;
 
     CharacterActor(const acs::Character& character, CharacterVoice& voice, CharacterStage& stage,
                    EngineClock& clock, RandomSource& random, QObject* parent = nullptr);
@@ -48,7 +43,7 @@ public:
     // changes, when nothing is being said. The waiting requests wait on.
     bool pause();
     void resume();
-    bool isPaused() const { return m_paused; }
+    bool isPaused() const { return m_speech.isPaused(); }
     // The text of the speech request being said, and the start of the last word heard in its
     // text as shown (0 before the first); nothing when no speech is under way.
     std::optional<std::pair<QString, int>> speechPosition() const;
@@ -101,36 +96,21 @@ private:
     void beginHide(bool fast);
     void beginPlay(const QString& name);
     void beginMove(int x, int y);
-    void moveStep();
     void moveEnded();
     void beginSpeak(const QString& text, const QString& url);
-    void holdSpeakingFrame();
-    void setMouth(Mouth mouth);
     void endSpeech(bool stopped);
-    void stopVoice();
-    void onWordReached(int position, int length);
-    void onPhonemeReached(const QString& phoneme);
-    void onLevelChanged(float level);
-    void onVoiceFinished();
-    void voiceAlive();
-    void checkVoiceAlive();
 
     void showRestFrame();
     void setVisible(bool visible);
     const acs::Animation* stateAnimation(const char* state);
-    bool voiceEventsAreStale() const { return m_staleVoiceFinishes > 0; }
 
     const acs::Character& m_character;
-    CharacterVoice& m_voice;
     CharacterStage& m_stage;
-    EngineClock& m_clock;
     RandomSource& m_random;
     AnimationPlayer m_player;
     IdleScheduler m_idle;
-    OneShot m_moveTimer;
-    OneShot m_balloonTimer;
-    OneShot m_voiceWatch;
-    qint64 m_lastVoiceEvent = 0;
+    MoveTween m_move;
+    SpeakingTurn m_speech;
 
     RequestQueue m_queue;
     std::optional<CharacterRequest> m_current;
@@ -147,25 +127,4 @@ private:
 
     const acs::Animation* m_shownAnimation = nullptr;
     int m_shownFrame = -1;
-
-    QPoint m_moveFrom;
-    QPoint m_moveTarget;
-    qint64 m_moveStart = 0;
-    bool m_moving = false;
-
-    bool m_speaking = false;
-    bool m_paused = false;
-    int m_wordHeard = 0;
-    QString m_speakText;    // the request being spoken
-    int m_wordOffset = -1;  // where the shown text starts in it; -1 when it does not map
-    const acs::Animation* m_speakAnimation = nullptr;  // the held frame with mouths
-    int m_speakFrame = -1;
-    std::optional<Mouth> m_mouth;
-    BalloonText m_balloonText;
-    bool m_balloonActive = false;
-    int m_balloonPage = -1;
-    int m_balloonShownChars = -1;
-    bool m_voiceStopping = false;
-    bool m_finishedDuringStop = false;
-    int m_staleVoiceFinishes = 0;
 };
