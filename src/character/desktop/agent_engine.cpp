@@ -4,7 +4,7 @@
 #include "character/core/character_actor.h"
 #include "character/core/character_log.h"
 #include "character/core/engine_clock.h"
-#include "character/core/engine_texts.h"
+#include "character/core/engine_menu.h"
 #include "character/core/random_source.h"
 #include "character/core/tray_image.h"
 #include "character/desktop/desktop_stage.h"
@@ -21,10 +21,15 @@
 
 namespace {
 
-// The engine's own menu entries carry names no program command can have.
-const QString kShowEntry = QStringLiteral("\x01show");
-const QString kHideEntry = QStringLiteral("\x01hide");
-const QString kSettingsEntry = QStringLiteral("\x01settings");
+void addEntries(QMenu& menu, const QList<EngineMenuEntry>& entries)
+{
+    for (const EngineMenuEntry& entry : entries) {
+        if (entry.separator)
+            menu.addSeparator();
+        else
+            menu.addAction(entry.caption)->setData(entry.name);
+    }
+}
 
 }  // namespace
 
@@ -128,47 +133,26 @@ void AgentEngine::unload(const QString& id)
 std::unique_ptr<QMenu> AgentEngine::createMenu(EngineCharacter* character)
 {
     auto menu = std::make_unique<QMenu>();
-    for (const auto& [name, caption] : character->commands()) {
-        QAction* action = menu->addAction(caption.isEmpty() ? name : caption);
-        action->setData(name);
-    }
-    if (!menu->isEmpty())
-        menu->addSeparator();
-    const std::uint32_t language = character->languageId();
-    menu->addAction(engineText(EngineText::MenuHide, language))->setData(kHideEntry);
-    menu->addAction(engineText(EngineText::MenuSettings, language))->setData(kSettingsEntry);
+    addEntries(*menu, popupMenuEntries(character->commands(), character->languageId()));
     return menu;
 }
 
 void AgentEngine::fillTrayMenu(EngineCharacter* character, QMenu& menu)
 {
     menu.clear();
-    if (!character->isLoaded())
-        return;
-    const std::uint32_t language = character->languageId();
-    if (character->isShown())
-        menu.addAction(engineText(EngineText::MenuHide, language))->setData(kHideEntry);
-    else
-        menu.addAction(engineText(EngineText::MenuShow, language))->setData(kShowEntry);
-    menu.addSeparator();
-    for (const auto& [name, caption] : character->commands())
-        menu.addAction(caption.isEmpty() ? name : caption)->setData(name);
-    if (!character->commands().isEmpty())
-        menu.addSeparator();
-    menu.addAction(engineText(EngineText::MenuSettings, language))->setData(kSettingsEntry);
+    if (character->isLoaded())
+        addEntries(menu, trayMenuEntries(character->commands(), character->languageId(), character->isShown()));
 }
 
 void AgentEngine::menuChosen(EngineCharacter* character, const QAction* action)
 {
     const QString name = action->data().toString();
-    if (name == kShowEntry)
-        character->show();
-    else if (name == kHideEntry)
-        character->hide();
-    else if (name == kSettingsEntry)
-        setPropertySheetVisible(true);
-    else
-        emit command(name);
+    switch (engineMenuChoice(name)) {
+    case EngineMenuChoice::Show: character->show(); break;
+    case EngineMenuChoice::Hide: character->hide(); break;
+    case EngineMenuChoice::Settings: setPropertySheetVisible(true); break;
+    case EngineMenuChoice::Command: emit command(name); break;
+    }
 }
 
 void AgentEngine::addTray(EngineCharacter* c, const QImage& picture)
