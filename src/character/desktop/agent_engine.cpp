@@ -9,6 +9,7 @@
 #include "character/core/tray_image.h"
 #include "character/desktop/desktop_stage.h"
 #include "character/desktop/property_sheet.h"
+#include "character/desktop/qt_menu_chooser.h"
 #include "speech/character_voice.h"
 #include "speech/speech_engine.h"
 
@@ -18,20 +19,6 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <cstdio>
-
-namespace {
-
-void addEntries(QMenu& menu, const QList<EngineMenuEntry>& entries)
-{
-    for (const EngineMenuEntry& entry : entries) {
-        if (entry.separator)
-            menu.addSeparator();
-        else
-            menu.addAction(entry.caption)->setData(entry.name);
-    }
-}
-
-}  // namespace
 
 AgentEngine::AgentEngine(QObject* parent)
     : AgentEngine([] { return createCharacterVoice(SpeechEngine::shared()); }, parent)
@@ -49,7 +36,8 @@ AgentEngine::AgentEngine(VoiceFactory voices, std::unique_ptr<EngineClock> clock
       m_voices(std::move(voices)),
       m_clock(std::move(clock)),
       m_random(std::move(random)),
-      m_settings(EngineSettings::load())
+      m_settings(EngineSettings::load()),
+      m_menuChooser(std::make_unique<QtMenuChooser>())
 {
 }
 
@@ -133,7 +121,7 @@ void AgentEngine::unload(const QString& id)
 std::unique_ptr<QMenu> AgentEngine::createMenu(EngineCharacter* character)
 {
     auto menu = std::make_unique<QMenu>();
-    addEntries(*menu, popupMenuEntries(character->commands(), character->languageId()));
+    addMenuEntries(*menu, popupMenuEntries(character->commands(), character->languageId()));
     return menu;
 }
 
@@ -141,12 +129,16 @@ void AgentEngine::fillTrayMenu(EngineCharacter* character, QMenu& menu)
 {
     menu.clear();
     if (character->isLoaded())
-        addEntries(menu, trayMenuEntries(character->commands(), character->languageId(), character->isShown()));
+        addMenuEntries(menu, trayMenuEntries(character->commands(), character->languageId(), character->isShown()));
 }
 
 void AgentEngine::menuChosen(EngineCharacter* character, const QAction* action)
 {
-    const QString name = action->data().toString();
+    menuChosen(character, action->data().toString());
+}
+
+void AgentEngine::menuChosen(EngineCharacter* character, const QString& name)
+{
     switch (engineMenuChoice(name)) {
     case EngineMenuChoice::Show: character->show(); break;
     case EngineMenuChoice::Hide: character->hide(); break;
@@ -203,11 +195,16 @@ void AgentEngine::showMenu(EngineCharacter* character, QPoint globalPos)
 {
     if (!character->isLoaded())
         return;
-    std::unique_ptr<QMenu> menu = createMenu(character);
     QPointer<AgentEngine> self(this);
-    const QAction* chosen = menu->exec(globalPos);
+    const std::optional<QString> chosen =
+        m_menuChooser->choose(popupMenuEntries(character->commands(), character->languageId()), globalPos);
     if (chosen && self)
-        menuChosen(character, chosen);
+        menuChosen(character, *chosen);
+}
+
+void AgentEngine::setMenuChooser(std::unique_ptr<MenuChooser> chooser)
+{
+    m_menuChooser = std::move(chooser);
 }
 
 PropertySheet* AgentEngine::propertySheet()

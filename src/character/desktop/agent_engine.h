@@ -12,6 +12,7 @@
 
 class CharacterVoice;
 class EngineClock;
+class MenuChooser;
 class PropertySheet;
 class QAction;
 class QImage;
@@ -53,6 +54,9 @@ public:
     // The notification-area menu: show or hide, the program's commands, the settings.
     void fillTrayMenu(EngineCharacter* character, QMenu& menu);
     void menuChosen(EngineCharacter* character, const QAction* action);
+    void menuChosen(EngineCharacter* character, const QString& entryName);
+    // Who lets the user choose from the pop-up menu; a QMenu unless replaced.
+    void setMenuChooser(std::unique_ptr<MenuChooser> chooser);
     // The language of the settings window: the one the program set last on a character.
     std::uint32_t languageId() const { return m_languageId; }
 
@@ -68,5 +72,6 @@ private:
     QMap<QString, EngineCharacter*> m_characters;
     std::vector<std::unique_ptr<EngineCharacter>> m_all;  // loaded and unloaded shells
     std::unique_ptr<PropertySheet> m_sheet;
+    std::unique_ptr<MenuChooser> m_menuChooser;
     std::uint32_t m_languageId = 0x0409;
 };
