@@ -1,9 +1,9 @@
 #include "bench.h"
 
-#include "character/agent_engine.h"
-#include "character/balloon_window.h"
-#include "character/character_actor.h"
-#include "character/desktop_stage.h"
+#include "character/core/character_actor.h"
+#include "character/desktop/agent_engine.h"
+#include "character/desktop/balloon_window.h"
+#include "character/desktop/desktop_stage.h"
 #include "speech/character_voice.h"
 
 #include <QApplication>

@@ -11,11 +11,11 @@
 // words), wait:MS, shot:FILE.png (the whole screen); trace prints the voice's words,
 // phonemes and end. Each event is printed as one line.
 
-#include "character/agent_engine.h"
-#include "character/balloon_window.h"
-#include "character/character_actor.h"
-#include "character/desktop_platform.h"
-#include "character/desktop_stage.h"
+#include "character/core/character_actor.h"
+#include "character/desktop/agent_engine.h"
+#include "character/desktop/balloon_window.h"
+#include "character/desktop/desktop_platform.h"
+#include "character/desktop/desktop_stage.h"
 #include "speech/character_voice.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
-#include "character/agent_engine.h"
+#include "character/desktop/agent_engine.h"
 
 #include "character/acs/acs_file.h"
-#include "character/character_actor.h"
-#include "character/desktop_stage.h"
-#include "character/property_sheet.h"
+#include "character/core/character_actor.h"
+#include "character/core/menu_chooser.h"
+#include "character/desktop/desktop_stage.h"
+#include "character/desktop/property_sheet.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
 #include "speech/fake_character_voice.h"
@@ -33,6 +34,19 @@ struct EngineRig {
                            return voice;
                        },
                        std::unique_ptr<EngineClock>(clock), std::make_unique<ScriptedRandom>()};
+};
+
+// Answers the pop-up menu at once with a set choice, and keeps what it was offered.
+struct ScriptedMenuChooser : MenuChooser {
+    std::optional<QString> answer;
+    QList<EngineMenuEntry> offered;
+    QPoint at;
+    std::optional<QString> choose(const QList<EngineMenuEntry>& entries, QPoint point) override
+    {
+        offered = entries;
+        at = point;
+        return answer;
+    }
 };
 
 }  // namespace
@@ -161,6 +175,37 @@ TEST(AgentEngine, MenuOffersTheProgramsCommandsAndHide)
     rig.clock->advance(10'000);
     EXPECT_FALSE(genie->stage()->window().isVisible());
     EXPECT_EQ(commands.size(), 1) << "the engine's own entries raise no command";
+}
+
+TEST(AgentEngine, RightClickOffersThePopUpMenuAndActsOnTheChoice)
+{
+    EngineRig rig;
+    ASSERT_TRUE(rig.engine.load("CharacterID", kFixtures + "Genie.acs"));
+    EngineCharacter* genie = rig.engine.engineCharacter("CharacterID");
+    genie->addCommand("Read", "Read aloud");
+    genie->show(true);
+    auto owned = std::make_unique<ScriptedMenuChooser>();
+    ScriptedMenuChooser* chooser = owned.get();
+    rig.engine.setMenuChooser(std::move(owned));
+    QSignalSpy commands(&rig.engine, &AgentControl::command);
+    CharacterWindow& window = genie->stage()->window();
+
+    chooser->answer = "Read";
+    emit window.menuRequested(QPoint(40, 50));
+    EXPECT_EQ(chooser->at, QPoint(40, 50));
+    ASSERT_EQ(chooser->offered.size(), 4);  // the command, a separator, Hide, the settings
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toString(), "Read");
+
+    chooser->answer.reset();  // dismissed
+    emit window.menuRequested(QPoint(40, 50));
+    EXPECT_EQ(commands.size(), 1);
+
+    chooser->answer = chooser->offered.at(2).name;
+    emit window.menuRequested(QPoint(40, 50));
+    rig.clock->advance(10'000);
+    EXPECT_FALSE(genie->isShown());
+    EXPECT_EQ(commands.size(), 1);
 }
 
 TEST(AgentEngine, SettingsChangeRaisesThePropertyChangeAndPersistApart)

@@ -1,4 +1,4 @@
-#include "character/alternatives.h"
+#include "character/core/alternatives.h"
 #include "speech/speech_tags.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"

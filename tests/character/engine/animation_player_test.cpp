@@ -1,4 +1,4 @@
-#include "character/animation_player.h"
+#include "character/core/animation_player.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
 #include "test_character.h"

@@ -1,4 +1,4 @@
-#include "character/balloon_text.h"
+#include "character/core/balloon_text.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

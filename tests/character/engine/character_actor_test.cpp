@@ -1,8 +1,8 @@
-#include "character/character_actor.h"
+#include "character/core/character_actor.h"
 #include "common/test_support.h"
 #include "engine_fakes.h"
-#include "stop_reporting_voice.h"
 #include "fake_stage.h"
+#include "stop_reporting_voice.h"
 #include "test_character.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "character/desktop_platform.h"
+#include "character/desktop/desktop_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "character/desktop_stage.h"
+#include "character/desktop/desktop_stage.h"
 
 #include "common/test_support.h"
 

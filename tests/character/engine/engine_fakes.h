@@ -1,7 +1,7 @@
 #pragma once
 
-#include "character/engine_clock.h"
-#include "character/random_source.h"
+#include "character/core/engine_clock.h"
+#include "character/core/random_source.h"
 
 #include <deque>
 #include <map>

@@ -1,4 +1,4 @@
-#include "character/engine_texts.h"
+#include "character/core/engine_texts.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

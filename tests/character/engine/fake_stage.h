@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/character_stage.h"
+#include "character/core/character_stage.h"
 
 #include <QStringList>
 

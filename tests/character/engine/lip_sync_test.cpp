@@ -1,4 +1,4 @@
-#include "character/lip_sync.h"
+#include "character/core/lip_sync.h"
 #include "common/test_support.h"
 
 #include <gtest/gtest.h>

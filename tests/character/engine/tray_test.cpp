@@ -1,8 +1,8 @@
 #include "character/acs/acs_file.h"
-#include "character/agent_engine.h"
-#include "character/desktop_stage.h"
-#include "character/property_sheet.h"
-#include "character/tray_image.h"
+#include "character/core/tray_image.h"
+#include "character/desktop/agent_engine.h"
+#include "character/desktop/desktop_stage.h"
+#include "character/desktop/property_sheet.h"
 #include "engine_fakes.h"
 #include "speech/fake_character_voice.h"
 

@@ -1,3 +1,0 @@
-#include "character/character_log.h"
-
-Q_LOGGING_CATEGORY(lcCharacter, "lexorama.character", QtInfoMsg)
