@@ -44,7 +44,7 @@ struct ReadingWindow {
     ReadingWindow()
         : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
                   [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
+                  animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer}
     {
         agent.loadable.insert(QStringLiteral("bench.acs"));
         agent.load(QStringLiteral("bench"), QStringLiteral("bench.acs"));
@@ -64,7 +64,7 @@ struct ReadingWindow {
     FakeProverbDatabase database;
     FakeAutostart autostart;
     FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
+    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
     FormContext context;
     ReadingCommands reading{context};
 };
@@ -84,7 +84,7 @@ LEXORAMA_BENCH(highlight)
     auto* box = w.view.findChild<SpeakTextEdit*>();
     while (box && box->isLoading())
         QApplication::processEvents();
-    w.reading.command1Click(2);
+    w.reading.read();
     auto* character = static_cast<FakeCharacter*>(w.context.current);
     if (!box || !character || character->spoken.isEmpty())
         return;

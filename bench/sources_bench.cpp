@@ -80,13 +80,13 @@ struct Form {
     explicit Form(Clipboard& clipboard)
         : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
                   [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
+                  animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer}
     {
         context.current = &character;
         state.speechVolume = 75000;
         state.speechPitch = 175;
         state.speechSpeed = 150;
-        view.values[Control::ChStand] = 0;
+        view.values[Control::StandardBox] = 0;
     }
     FakeMainView view;
     ProgramState state;
@@ -98,7 +98,7 @@ struct Form {
     FakeProverbDatabase database;
     FakeAutostart autostart;
     FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
+    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
     TimedCharacter character;
     FormContext context;
 };

@@ -49,7 +49,7 @@ struct Window {
     Window()
         : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
                   [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
+                  animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer}
     {
         view.setEnabled(Control::SpeakText, true);
         view.show();
@@ -66,7 +66,7 @@ struct Window {
     FakeProverbDatabase database;
     FakeAutostart autostart;
     FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
+    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
     FormContext context;
     ReadingCommands reading{context};
 };
@@ -191,7 +191,7 @@ LEXORAMA_BENCH(text_box)
         prose += "Wer anderen eine Grube gräbt, fällt selbst hinein. ";
     stall("proverb_1mb_read", [&] {
         sources::replaceSpeakText(w.context, w.reading, QString::fromUtf8(prose));
-        w.reading.command1Click(2);
+        w.reading.read();
     });
 
     open("open_text_50mb_one_line", QByteArray(50 << 20, 'a'));

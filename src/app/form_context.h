@@ -38,10 +38,10 @@ struct FormContext {
     std::function<void(int exitCode)> abort;
     // The window's one-shot timers: Timer1 6000 ms (do-something pause), Timer2 500 ms
     // (greeting), Timer3 1000 ms (recording status), tmR 6000 ms (second daily page).
-    Timer& timer1;
-    Timer& timer2;
-    Timer& timer3;
-    Timer& timerR;
+    Timer& animatePauseTimer;
+    Timer& greetingTimer;
+    Timer& recordingStatusTimer;
+    Timer& secondPageTimer;
 
     // The character the program addresses, or null: every command works without one.
     AgentCharacter* current = nullptr;

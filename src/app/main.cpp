@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     AgentEngine agent;
     QtClipboard clipboard;
-    QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
+    QtTimer animatePauseTimer(6000), greetingTimer(500), recordingStatusTimer(1000), secondPageTimer(6000);
     std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
                         [&](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [&] { return uniform(generator); },
                         [](int code) { std::_Exit(code); },
-                        timer1, timer2, timer3, timerR};
+                        animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
     EngineWindowHost engineWindow(*engineSpeech, *speech, state);
     HelpWindowHost helpWindow(context);
     QtSecondaryWindows windows(engineWindow, helpWindow);

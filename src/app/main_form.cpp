@@ -4,6 +4,7 @@
 #include "app/secondary_windows.h"
 #include "language/language_codes.h"
 #include "platform/dialogs.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "platform/speech_control.h"
 #include "platform/timer.h"
@@ -36,10 +37,10 @@ MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
     , m_dailyPages(context)
     , m_windows(windows)
 {
-    m_ctx.timer1.setHandler([this] { m_reading.timer1Tick(); });
-    m_ctx.timer2.setHandler([this] { m_greeting.timer2Tick(); });
-    m_ctx.timerR.setHandler([this] { m_dailyPages.timerRTick(); });
-    m_ctx.timer3.setHandler([this] { m_events.timer3Tick(); });
+    m_ctx.animatePauseTimer.setHandler([this] { m_reading.animatePauseEnded(); });
+    m_ctx.greetingTimer.setHandler([this] { m_greeting.greet(); });
+    m_ctx.secondPageTimer.setHandler([this] { m_dailyPages.openSecondPage(); });
+    m_ctx.recordingStatusTimer.setHandler([this] { m_events.hideRecordingStatus(); });
     QObject::connect(&m_ctx.agent, &AgentControl::command, &m_connections,
                      [this](const QString& name) { m_events.command(name); });
     QObject::connect(&m_ctx.agent, &AgentControl::agentPropertyChange, &m_connections,
@@ -59,12 +60,12 @@ MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
 void MainForm::load()
 {
     m_proverbs.openDatabase();
-    restoreCheckBox(Control::ChStand, QStringLiteral("stand"));
+    restoreCheckBox(Control::StandardBox, setting_keys::kStandard);
     m_language.applyLanguage();
-    restoreCheckBox(Control::ChcBlase, QStringLiteral("blase"));
-    restoreSlider(Control::HScroll1, QStringLiteral("Brzina"));
-    restoreSlider(Control::HScroll2, QStringLiteral("ton"));
-    restoreSlider(Control::HScroll3, QStringLiteral("visi"));
+    restoreCheckBox(Control::BalloonBox, setting_keys::kBalloon);
+    restoreSlider(Control::SpeedSlider, setting_keys::kSpeed);
+    restoreSlider(Control::PitchSlider, setting_keys::kPitch);
+    restoreSlider(Control::VolumeSlider, setting_keys::kVolume);
     m_parameters.speedChanged();
     m_parameters.pitchChanged();
     m_parameters.volumeChanged();
@@ -79,9 +80,9 @@ void MainForm::load()
     AgentCharacter* c = m_ctx.current;
     if (c) {
         c->show();
-        reading::setBalloonShown(*c, m_ctx.view.value(Control::ChcBlase) == 1);
+        reading::setBalloonShown(*c, m_ctx.view.value(Control::BalloonBox) == 1);
     }
-    m_ctx.timer2.start();
+    m_ctx.greetingTimer.start();
     m_reading.enableControls();
     m_clipboard.installWatch();
     m_dailyPages.atLoad();
@@ -111,8 +112,8 @@ void MainForm::restoreSlider(Control slider, const QString& key)
         return;
     }
     const int value = reading::roundHalfEven(number);
-    const int min = slider == Control::HScroll3 ? 10 : 50;
-    const int max = slider == Control::HScroll1 ? 250 : slider == Control::HScroll2 ? 400 : 100;
+    const int min = slider == Control::VolumeSlider ? 10 : 50;
+    const int max = slider == Control::SpeedSlider ? 250 : slider == Control::PitchSlider ? 400 : 100;
     if (value < min || value > max)
         return;
     m_ctx.view.setValue(slider, value);
@@ -126,7 +127,7 @@ bool MainForm::loadCharacter()
     if (!m_ctx.current) {
         qCWarning(lcForm) << "character" << m_ctx.state.characterPath << "refused:" << reason;
         m_ctx.dialogs.message(kAgentNotOk);
-        m_ctx.settings.remove(QStringLiteral("pfad"));
+        m_ctx.settings.remove(setting_keys::kCharacterPath);
         m_ctx.abort(1);
         return false;
     }
@@ -147,101 +148,98 @@ void MainForm::onClicked(Control c)
 {
     switch (c) {
     case Control::Animate:
-        m_reading.command1Click(0);
+        m_reading.animate();
         break;
     case Control::Stop:
-        m_reading.command1Click(1);
+        m_reading.stop();
         break;
     case Control::Read:
-        m_reading.command1Click(2);
+        m_reading.read();
         break;
     case Control::Move:
-        m_reading.command1Click(3);
+        m_reading.move();
         break;
-    case Control::ChStand:
+    case Control::StandardBox:
         m_parameters.standardClicked();
         break;
-    case Control::ChcBlase:
+    case Control::BalloonBox:
         m_events.balloonClicked();
         break;
-    case Control::OutputStyleOption0:
-        m_events.outputStyleClicked(0);
+    case Control::SoundEffectsBox:
+        m_events.soundEffectsClicked();
         break;
-    case Control::OutputStyleOption1:
-        m_events.outputStyleClicked(1);
-        break;
-    case Control::AnimationListBox:
+    case Control::AnimationList:
         m_choice.animationListClick();
         break;
-    case Control::Fileopen:
+    case Control::OtherCharacterItem:
         m_choice.chooseAnother();
         break;
-    case Control::FileExit:
+    case Control::ExitItem:
         m_ctx.view.closeWindow();
         break;
-    case Control::Clipb:
+    case Control::ReadClipboard:
         m_clipboard.readAloud();
         break;
-    case Control::Command2:
+    case Control::Paste:
         m_clipboard.paste();
         break;
-    case Control::MnuJaimmer:
+    case Control::SpeakAlwaysOnItem:
         m_clipboard.setSpeakAlways(true);
         break;
-    case Control::MnuNeinimmer:
+    case Control::SpeakAlwaysOffItem:
         m_clipboard.setSpeakAlways(false);
         break;
-    case Control::MnuOpenT:
+    case Control::OpenTextItem:
         m_textFiles.open();
         break;
-    case Control::MnuTextSav:
+    case Control::SaveTextItem:
         m_textFiles.save();
         break;
-    case Control::CmdProverb:
+    case Control::RandomProverb:
         m_proverbs.randomEntry(ProverbSets::Set::Proverbs);
         break;
-    case Control::CmdBrech:
+    case Control::RandomTongueTwister:
         m_proverbs.randomEntry(ProverbSets::Set::TongueTwisters);
         break;
-    case Control::MnuZvuk:
+    case Control::RecordItem:
         m_waveFiles.record();
         break;
-    case Control::MnuRecCancel:
+    case Control::CancelRecordingItem:
         m_waveFiles.cancelRecording();
         break;
-    case Control::Klang:
+    case Control::PlayWave:
         m_waveFiles.play();
 
         break;
-    case Control::MnuDeut:
-    case Control::MnuEngl:
-    case Control::MnuEsp:
-    case Control::MnuItal:
+    case Control::GermanItem:
+    case Control::EnglishItem:
+    case Control::SpanishItem:
+    case Control::ItalianItem:
         m_language.languageItemClicked(c);
         break;
-    case Control::Andere:
-        m_language.andereClicked();
+    case Control::RussianItem:
+        m_language.russianClicked();
         break;
-    case Control::Yes:
-        m_greeting.yesClicked();
+    case Control::GreetingOnItem:
+        m_greeting.switchOn();
         break;
-    case Control::No:
-        m_greeting.noClicked();
+    case Control::GreetingOffItem:
+        m_greeting.switchOff();
         break;
-    case Control::MnuSpch:
+    case Control::SpeechEngineItem:
         if (m_windows)
             m_windows->openEngineWindow();
         break;
-    case Control::MnuPause:
+    case Control::PauseItem:
         m_reading.pauseOrResume();
         break;
-    case Control::MnuNextSentence:
+    case Control::NextSentenceItem:
         m_reading.stepSentence(1);
         break;
-    case Control::MnuPreviousSentence:
+    case Control::PreviousSentenceItem:
         m_reading.stepSentence(-1);
         break;
-    case Control::HelpMenu:
+    case Control::HelpItem:
         if (m_windows)
             m_windows->openHelpWindow();
         break;
@@ -252,11 +250,11 @@ void MainForm::onClicked(Control c)
 
 void MainForm::onValueChanged(Control c)
 {
-    if (c == Control::HScroll1)
+    if (c == Control::SpeedSlider)
         m_parameters.speedChanged();
-    else if (c == Control::HScroll2)
+    else if (c == Control::PitchSlider)
         m_parameters.pitchChanged();
-    else if (c == Control::HScroll3)
+    else if (c == Control::VolumeSlider)
         m_parameters.volumeChanged();
 }
 
@@ -269,24 +267,24 @@ void MainForm::onFocusIn(Control c)
 {
     if (c == Control::SpeakText)
         m_reading.speakTextGotFocus();
-    else if (c == Control::AnimationListBox)
+    else if (c == Control::AnimationList)
         m_choice.animationListGotFocus();
 }
 
 void MainForm::onDoubleClicked(Control c)
 {
-    if (c == Control::AnimationListBox)
+    if (c == Control::AnimationList)
         m_choice.animationListDoubleClick();
 }
 
 void MainForm::onBrowse(Control browser, int step)
 {
-    m_proverbs.browse(browser == Control::Data1 ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters, step);
+    m_proverbs.browse(browser == Control::ProverbBrowser ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters, step);
 }
 
 void MainForm::onBrowserPressed(Control browser)
 {
-    m_proverbs.pressed(browser == Control::Data1 ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters);
+    m_proverbs.pressed(browser == Control::ProverbBrowser ? ProverbSets::Set::Proverbs : ProverbSets::Set::TongueTwisters);
 }
 
 void MainForm::onResize()
@@ -321,12 +319,12 @@ void MainForm::onUnload()
         m_windows->closeHelpWindow();
     }
     SettingsStore& s = m_ctx.settings;
-    if (m_ctx.view.value(Control::ChStand) == 1) {
-        s.setValue(QStringLiteral("stand"), QString());
+    if (m_ctx.view.value(Control::StandardBox) == 1) {
+        s.setValue(setting_keys::kStandard, QString());
         return;
     }
-    s.setValue(QStringLiteral("stand"), QStringLiteral("deaktiv"));
-    s.setValue(QStringLiteral("Brzina"), QString::number(m_ctx.state.speechSpeed));
-    s.setValue(QStringLiteral("ton"), QString::number(m_ctx.state.speechPitch));
-    s.setValue(QStringLiteral("visi"), QString::number(m_ctx.view.value(Control::HScroll3)));
+    s.setValue(setting_keys::kStandard, setting_keys::kSwitchedOff);
+    s.setValue(setting_keys::kSpeed, QString::number(m_ctx.state.speechSpeed));
+    s.setValue(setting_keys::kPitch, QString::number(m_ctx.state.speechPitch));
+    s.setValue(setting_keys::kVolume, QString::number(m_ctx.view.value(Control::VolumeSlider)));
 }

@@ -12,7 +12,7 @@ class QListWidget;
 class RecordBrowser;
 class SpeakTextEdit;
 
-// The main window VedIdura: every control with its built-in caption, range, initial value and
+// The main window: every control with its built-in caption, range, initial value and
 // availability. It only converts between widgets and the logic (MainView / MainWindowEvents).
 class MainWindow : public QMainWindow, public MainView
 {

@@ -23,7 +23,7 @@ void EngineWindow::load()
         m_view.addEngine(m_own.engineName(i));
     if (count >= 1) {
         m_view.setSelectedIndex(0);
-        voiceCountClicked();
+        engineClicked();
     }
 
     const QString& code = m_state.languageCode;
@@ -44,7 +44,7 @@ void EngineWindow::load()
     }
 }
 
-void EngineWindow::voiceCountClicked()
+void EngineWindow::engineClicked()
 {
     m_own.reset();
     m_view.setTestEnabled(false);
@@ -85,7 +85,7 @@ void EngineWindow::testClicked()
     m_own.speak(m_view.testText());
 }
 
-void EngineWindow::command3Clicked()
+void EngineWindow::showLanguageId()
 {
     m_view.setTestText(QString::number(m_own.engineLanguageId(selectedEngine())));
 }

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
-// The help window hilfe ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
+// The help window ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
 // itself when closed.
 class HelpForm : public QDialog, public HelpView
 {
@@ -20,8 +20,8 @@ public:
 
     HelpWindow& logic() { return m_logic; }
 
-    void movePanel(Panel panel, int leftTwips) override;
-    void setNjemTextVisible(NjemText text, bool visible) override;
+    void setPanelShown(Panel panel, bool shown) override;
+    void setGermanPanelTextVisible(GermanPanelText text, bool visible) override;
     void setAuthorToolTip(const QString& text) override;
     void setTitleCaption(const QString& text) override;
     void setDownloadCaption(const QString& text) override;
@@ -32,11 +32,11 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_download = nullptr;
     QPushButton* m_author = nullptr;
-    QWidget* m_njem = nullptr;
-    QWidget* m_engl = nullptr;
-    QWidget* m_espan = nullptr;
-    QTextBrowser* m_text1 = nullptr;
-    QTextBrowser* m_text4 = nullptr;
+    QWidget* m_germanPanel = nullptr;
+    QWidget* m_englishPanel = nullptr;
+    QWidget* m_spanishPanel = nullptr;
+    QTextBrowser* m_germanText = nullptr;
+    QTextBrowser* m_italianText = nullptr;
     HelpWindow m_logic;
 };
 

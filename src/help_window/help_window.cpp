@@ -17,7 +17,7 @@ struct LanguageTexts {
     HelpView::Panel panel;
     const char* authorToolTip;
     const char* downloadCaption;
-    // Deployment keys of Command1's and Command2's pages.
+    // Deployment keys of the author's and the home page.
     const char* authorKey;
     const char* homeKey;
 };
@@ -25,14 +25,14 @@ struct LanguageTexts {
 const LanguageTexts& textsFor(Column column)
 {
     static const LanguageTexts texts[] = {
-        {HelpView::Panel::Engl, "Send a mail to the author!", "Download: additional speech engines, agents...",
+        {HelpView::Panel::English, "Send a mail to the author!", "Download: additional speech engines, agents...",
          "AuthorPageEnglish", "HomePageEnglish"},
-        {HelpView::Panel::Njem, "Schick' eine Mail zum Programmautor!",
+        {HelpView::Panel::German, "Schick' eine Mail zum Programmautor!",
          "Download: andere Sprachmaschinen, Sprachfiguren...", "AuthorPageGerman", "HomePageGerman"},
-        {HelpView::Panel::Espan, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes...",
+        {HelpView::Panel::Spanish, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes...",
          "AuthorPageSpanish", "HomePageSpanish"},
         // Italian shares the English home page.
-        {HelpView::Panel::Njem, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti...",
+        {HelpView::Panel::German, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti...",
          "AuthorPageItalian", "HomePageEnglish"},
     };
     return texts[std::size_t(column)];
@@ -65,29 +65,29 @@ void HelpWindow::applyLanguage()
     if (!column)
         return;
     const LanguageTexts& texts = textsFor(*column);
-    for (HelpView::Panel p : {HelpView::Panel::Njem, HelpView::Panel::Engl, HelpView::Panel::Espan})
-        m_view.movePanel(p, p == texts.panel ? 0 : HelpView::kOutOfView);
+    for (HelpView::Panel p : {HelpView::Panel::German, HelpView::Panel::English, HelpView::Panel::Spanish})
+        m_view.setPanelShown(p, p == texts.panel);
     m_view.setAuthorToolTip(QString::fromUtf8(texts.authorToolTip));
-    if (texts.panel == HelpView::Panel::Njem) {
+    if (texts.panel == HelpView::Panel::German) {
         const bool italian = *column == Column::Italian;
-        m_view.setNjemTextVisible(HelpView::NjemText::Text1, !italian);
-        m_view.setNjemTextVisible(HelpView::NjemText::Text4, italian);
+        m_view.setGermanPanelTextVisible(HelpView::GermanPanelText::German, !italian);
+        m_view.setGermanPanelTextVisible(HelpView::GermanPanelText::Italian, italian);
     }
 }
 
-void HelpWindow::command1Clicked()
+void HelpWindow::openAuthorPage()
 {
     if (const auto column = language::columnForCode(m_ctx.state.languageCode))
         open(QString::fromLatin1(textsFor(*column).authorKey), QStringLiteral("author.html"));
 }
 
-void HelpWindow::command2Clicked()
+void HelpWindow::openHomePage()
 {
     if (const auto column = language::columnForCode(m_ctx.state.languageCode))
         open(QString::fromLatin1(textsFor(*column).homeKey), QStringLiteral("home.html"));
 }
 
-void HelpWindow::command3Clicked()
+void HelpWindow::openCharactersPage()
 {
     open(QStringLiteral("CharactersPage"), QStringLiteral("characters.html"));
 }

@@ -18,9 +18,9 @@ public:
     // Every time the Info item opens or raises the window: the panel, text and tool tip of the
     // current language. Any other code leaves the window as it is.
     void applyLanguage();
-    void command1Clicked();
-    void command2Clicked();
-    void command3Clicked();
+    void openAuthorPage();
+    void openHomePage();
+    void openCharactersPage();
 
     // "Lexorama, 1.3.0" from the application's name and version.
     static QString titleAndVersion(const QString& name, const QString& version);

@@ -3,22 +3,21 @@
 #include "app/form_context.h"
 #include "language/caption_table.h"
 #include "language/language_codes.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 
 namespace {
 
-const QString kLanguageKey = QStringLiteral("jezik");
-
 QString codeForItem(Control item)
 {
     switch (item) {
-    case Control::MnuDeut:
+    case Control::GermanItem:
         return language::kGerman;
-    case Control::MnuEngl:
+    case Control::EnglishItem:
         return language::kEnglish;
-    case Control::MnuEsp:
+    case Control::SpanishItem:
         return language::kSpanish;
-    case Control::MnuItal:
+    case Control::ItalianItem:
         return language::kItalian;
     default:
         return {};
@@ -61,16 +60,16 @@ void InterfaceLanguage::selectLanguage(const QString& code)
     m_ctx.state.languageCode = code;
     if (m_ctx.current)
         m_ctx.current->setLanguageId(language::languageIdForCode(code));
-    m_ctx.settings.setValue(kLanguageKey, code);
+    m_ctx.settings.setValue(setting_keys::kLanguageCode, code);
     applyLanguage();
 }
 
-void InterfaceLanguage::andereClicked()
+void InterfaceLanguage::russianClicked()
 {
     applyLanguage();
     m_ctx.state.languageCode = language::kRussian;
     if (m_ctx.current)
         m_ctx.current->setLanguageId(language::languageIdForCode(language::kRussian));
-    m_ctx.settings.setValue(kLanguageKey, language::kRussian);
+    m_ctx.settings.setValue(setting_keys::kLanguageCode, language::kRussian);
     m_ctx.view.setCyrillicFont();
 }

@@ -22,11 +22,11 @@ public:
     // An unknown code changes no caption, but the record sets are opened again all the same.
     void applyLanguage();
 
-    // MnuDeut, MnuEngl, MnuEsp or MnuItal.
+    // GermanItem, EnglishItem, SpanishItem or ItalianItem.
     void languageItemClicked(Control item);
     // The further speech language: Russian for the character and the text box, while the
     // captions stay in the current language.
-    void andereClicked();
+    void russianClicked();
 
 private:
     void selectLanguage(const QString& code);

@@ -1,6 +1,7 @@
 #include "reading/agent_events.h"
 
 #include "app/form_context.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "reading/balloon_style.h"
@@ -13,36 +14,36 @@ void AgentEvents::command(const QString& name)
 
 void AgentEvents::agentPropertyChange()
 {
-    m_ctx.view.setEnabled(Control::OutputStyleOption0, m_ctx.agent.soundEffectsEnabled());
+    m_ctx.view.setEnabled(Control::SoundEffectsBox, m_ctx.agent.soundEffectsEnabled());
 }
 
 void AgentEvents::speechProgress(int third)
 {
-    m_ctx.view.setCaption(Control::Label1, QString::number(third));
+    m_ctx.view.setCaption(Control::RecordingStatusText, QString::number(third));
 }
 
 void AgentEvents::speechFinished()
 {
-    m_ctx.view.setCaption(Control::Label1, m_ctx.state.finishedText);
-    m_ctx.timer3.start();
+    m_ctx.view.setCaption(Control::RecordingStatusText, m_ctx.state.finishedText);
+    m_ctx.recordingStatusTimer.start();
 }
 
-void AgentEvents::timer3Tick()
+void AgentEvents::hideRecordingStatus()
 {
-    m_ctx.view.setVisible(Control::Frame6, false);
-    m_ctx.timer3.stop();
+    m_ctx.view.setVisible(Control::RecordingStatus, false);
+    m_ctx.recordingStatusTimer.stop();
 }
 
 void AgentEvents::balloonClicked()
 {
-    const bool on = m_ctx.view.value(Control::ChcBlase) == 1;
-    m_ctx.settings.setValue(QStringLiteral("blase"), on ? QString() : QStringLiteral("deaktiv"));
+    const bool on = m_ctx.view.value(Control::BalloonBox) == 1;
+    m_ctx.settings.setValue(setting_keys::kBalloon, on ? QString() : setting_keys::kSwitchedOff);
     if (AgentCharacter* c = m_ctx.current)
         reading::setBalloonShown(*c, on);
 }
 
-void AgentEvents::outputStyleClicked(int index)
+void AgentEvents::soundEffectsClicked()
 {
-    if (index == 0 && m_ctx.current)
-        m_ctx.current->setSoundEffectsOn(m_ctx.view.value(Control::OutputStyleOption0) != 0);
+    if (m_ctx.current)
+        m_ctx.current->setSoundEffectsOn(m_ctx.view.value(Control::SoundEffectsBox) != 0);
 }

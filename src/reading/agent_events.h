@@ -15,9 +15,10 @@ public:
     void agentPropertyChange();
     void speechProgress(int third);
     void speechFinished();
-    void timer3Tick();
+    void hideRecordingStatus();
     void balloonClicked();
-    void outputStyleClicked(int index);
+    // The sound effects box; the other output style box has no handler of its own.
+    void soundEffectsClicked();
 
 private:
     FormContext& m_ctx;

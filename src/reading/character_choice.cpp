@@ -3,6 +3,7 @@
 #include "app/form_context.h"
 #include "language/language_codes.h"
 #include "platform/dialogs.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "reading/reading_commands.h"
 #include "reading/speech_text.h"
@@ -47,7 +48,7 @@ void CharacterChoice::chooseAnother()
     const bool loaded = m_ctx.agent.load(kCharacterId, chosen.path);
     if (!loaded) {
         m_ctx.dialogs.message(QStringLiteral("Error!!! Agent is not OK!"));
-        m_ctx.settings.remove(QStringLiteral("pfad"));
+        m_ctx.settings.remove(setting_keys::kCharacterPath);
         // The user's text and settings are still in the window: go on with the character the
         // next start would take, and end only when that one cannot be loaded either.
         if (!m_ctx.agent.load(kCharacterId, m_ctx.state.charsDir + QStringLiteral("merlin.acs"))) {
@@ -57,7 +58,7 @@ void CharacterChoice::chooseAnother()
     }
     m_ctx.current = m_ctx.agent.character(kCharacterId);
     if (loaded)
-        m_ctx.settings.setValue(QStringLiteral("pfad"), chosen.path);
+        m_ctx.settings.setValue(setting_keys::kCharacterPath, chosen.path);
     m_ctx.state.characterChosen = true;
     AgentCharacter* c = m_ctx.current;
     if (c)
@@ -71,7 +72,7 @@ void CharacterChoice::chooseAnother()
     }
     view.bringToFront();
 
-    m_ctx.state.greetingText = m_ctx.settings.value(QStringLiteral("poruka"));
+    m_ctx.state.greetingText = m_ctx.settings.value(setting_keys::kGreeting);
     QString greeting = m_ctx.state.greetingText;
     if (greeting.isEmpty()) {
         const QString& code = m_ctx.state.languageCode;
@@ -83,7 +84,7 @@ void CharacterChoice::chooseAnother()
         c->speak(greeting);
     initPopupMenuCmds();
     m_commands.enableControls();
-    view.setFocus(Control::AnimationListBox);
+    view.setFocus(Control::AnimationList);
     animationListGotFocus();
 }
 
@@ -107,7 +108,7 @@ void CharacterChoice::animationListClick()
 
 void CharacterChoice::animationListDoubleClick()
 {
-    m_commands.command1Click(0);
+    m_commands.animate();
 }
 
 void CharacterChoice::animationListGotFocus()

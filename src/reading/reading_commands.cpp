@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-void ReadingCommands::command1Click(int index)
+// Every command first cuts the text box to the length the character accepts.
+void ReadingCommands::cutText()
 {
     MainView& view = m_ctx.view;
     const QString text = view.text();
@@ -18,43 +19,35 @@ void ReadingCommands::command1Click(int index)
         view.setText(text.left(kMaxTextLength));
         speakTextChanged();
     }
-    switch (index) {
-    case 0:
-        animate();
-        break;
-    case 1:
-        forgetBoxSpeech();
-        if (m_ctx.current)
-            m_ctx.current->stop();
-        break;
-    case 2:
-        read();
-        break;
-    case 3:
-        move();
-        break;
-    default:
-        break;
-    }
+}
+
+void ReadingCommands::stop()
+{
+    cutText();
+    forgetBoxSpeech();
+    if (m_ctx.current)
+        m_ctx.current->stop();
 }
 
 void ReadingCommands::animate()
 {
+    cutText();
     const QStringList names = m_ctx.view.animationNames();
     // The index is an 8-bit number: a longer list still draws from all of it.
     const int i = int(names.size() * m_ctx.random());
     if (m_ctx.current && i < names.size())
         m_ctx.current->play(names[i]);
     m_ctx.view.setEnabled(Control::Animate, false);
-    m_ctx.timer1.start();
+    m_ctx.animatePauseTimer.start();
 }
 
 void ReadingCommands::read()
 {
+    cutText();
     MainView& view = m_ctx.view;
-    m_ctx.state.speechVolume = 1000 * std::int64_t(view.value(Control::HScroll3));
+    m_ctx.state.speechVolume = 1000 * std::int64_t(view.value(Control::VolumeSlider));
     if (AgentCharacter* c = m_ctx.current) {
-        reading::setBalloonShown(*c, view.value(Control::ChcBlase) == 1);
+        reading::setBalloonShown(*c, view.value(Control::BalloonBox) == 1);
         c->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
         const QString text = view.text();
         if (!text.isEmpty()) {
@@ -73,6 +66,7 @@ void ReadingCommands::read()
 
 void ReadingCommands::move()
 {
+    cutText();
     const int x = int(m_ctx.random() * 600);
     const int y = int(m_ctx.random() * 600);
     if (m_ctx.current)
@@ -120,12 +114,12 @@ void ReadingCommands::showMenuCaptions(std::uint8_t languageIndex)
 void ReadingCommands::enableControls()
 {
     MainView& view = m_ctx.view;
-    view.setEnabled(Control::AnimationListBox, true);
+    view.setEnabled(Control::AnimationList, true);
     view.setEnabled(Control::Stop, true);
     view.setEnabled(Control::Move, true);
     if (m_ctx.agent.audioOutputEnabled() && m_ctx.agent.soundEffectsEnabled())
-        view.setEnabled(Control::OutputStyleOption0, true);
-    view.setEnabled(Control::OutputStyleOption1, true);
+        view.setEnabled(Control::SoundEffectsBox, true);
+    view.setEnabled(Control::StopBeforeNextBox, true);
     view.setEnabled(Control::SpeakText, true);
     view.setTextBackgroundEnabledLook(true);
 }
@@ -153,15 +147,15 @@ void ReadingCommands::speakTextGotFocus()
     view.selectText(0, int(view.text().size()));
 }
 
-void ReadingCommands::timer1Tick()
+void ReadingCommands::animatePauseEnded()
 {
     m_ctx.view.setEnabled(Control::Animate, true);
-    m_ctx.timer1.stop();
+    m_ctx.animatePauseTimer.stop();
 }
 
 QString ReadingCommands::buildSpeechText(const QString& text) const
 {
-    return reading::buildSpeechText(text, m_ctx.view.value(Control::ChStand) == 1, m_ctx.state.speechVolume,
+    return reading::buildSpeechText(text, m_ctx.view.value(Control::StandardBox) == 1, m_ctx.state.speechVolume,
                                     m_ctx.state.speechPitch, m_ctx.state.speechSpeed);
 }
 

@@ -14,13 +14,20 @@ public:
 
     explicit ReadingCommands(FormContext& context) : m_ctx(context) {}
 
-    // Index 0 animate, 1 stop, 2 read, 3 move; any other index only cuts the text.
-    void command1Click(int index);
+    // The four buttons; each first cuts the text box to kMaxTextLength.
+    // A random animation; the button rests until animatePauseEnded().
+    void animate();
+    void stop();
+    // The text box's text, with speech tags unless "Standard" is ticked.
+    void read();
+    // Somewhere at random on the screen.
+    void move();
     // Makes available what needs a loaded character.
     void enableControls();
     void speakTextChanged();
     void speakTextGotFocus();
-    void timer1Tick();
+    // The animate button's pause timer ran out.
+    void animatePauseEnded();
     // Holds the reading where it is, or goes on with it; nothing when nothing is being said.
     void pauseOrResume();
     // Reads on from the start of the next (1) or previous (-1) sentence of the text that
@@ -36,10 +43,7 @@ public:
     void speechEnded(const QString& spokenText);
 
 private:
-    void animate();
-    void read();
-    void move();
-
+    void cutText();
     void forgetBoxSpeech();
 
     FormContext& m_ctx;

@@ -13,7 +13,7 @@ Q_LOGGING_CATEGORY(lcProverbs, "lexorama.sources.proverbs")
 namespace {
 Control browserOf(ProverbSets::Set set)
 {
-    return set == ProverbSets::Set::Proverbs ? Control::Data1 : Control::Data2;
+    return set == ProverbSets::Set::Proverbs ? Control::ProverbBrowser : Control::TongueTwisterBrowser;
 }
 } // namespace
 
@@ -64,11 +64,11 @@ void ProverbSets::randomEntry(Set set)
     if (text.isEmpty()) {
         // An empty entry keeps the text box; a tongue twister then reads what the box holds.
         if (set == Set::TongueTwisters)
-            m_reading.command1Click(2);
+            m_reading.read();
         return;
     }
     sources::replaceSpeakText(m_ctx, m_reading, text);
-    m_reading.command1Click(2);
+    m_reading.read();
 }
 
 void ProverbSets::browse(Set set, int step)

@@ -53,9 +53,9 @@ void WaveFiles::record()
         return;
 
     // A status left from the previous recording must not hide or mislabel this one.
-    m_ctx.timer3.stop();
-    m_ctx.view.setCaption(Control::Label1, QString());
-    m_ctx.view.setVisible(Control::Frame6, true);
+    m_ctx.recordingStatusTimer.stop();
+    m_ctx.view.setCaption(Control::RecordingStatusText, QString());
+    m_ctx.view.setVisible(Control::RecordingStatus, true);
 
     SpeechControl& speech = m_ctx.speech;
     speech.selectEngine(engineForRecording());
@@ -73,7 +73,7 @@ void WaveFiles::cancelRecording()
     m_recording.clear();
     // The engine writes beside the destination and renames only a complete recording.
     m_ctx.speech.reset();
-    m_ctx.view.setVisible(Control::Frame6, false);
+    m_ctx.view.setVisible(Control::RecordingStatus, false);
 }
 
 // The first engine of the wanted language, or one past the searched range (which selects
@@ -95,7 +95,7 @@ int WaveFiles::engineForRecording() const
 void WaveFiles::recordingFailed(const QString& reason)
 {
     qCWarning(lcWaveFiles) << "recording failed:" << reason;
-    m_ctx.view.setVisible(Control::Frame6, false);
+    m_ctx.view.setVisible(Control::RecordingStatus, false);
     if (m_recording.isEmpty())
         return;
     const QString path = std::exchange(m_recording, QString());

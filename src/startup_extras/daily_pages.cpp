@@ -4,28 +4,25 @@
 #include "language/local_pages.h"
 #include "platform/browser.h"
 #include "platform/clock.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
-
-namespace {
-const QString kLastDayKey = QStringLiteral("browser");
-}
 
 void DailyPages::atLoad()
 {
     const QString today = m_ctx.clock.todayText();
-    if (m_ctx.settings.value(kLastDayKey) == today)
+    if (m_ctx.settings.value(setting_keys::kDailyPagesDay) == today)
         return;
     // Stored before the attempt: a browser that fails is not tried again the same day.
-    m_ctx.settings.setValue(kLastDayKey, today);
+    m_ctx.settings.setValue(setting_keys::kDailyPagesDay, today);
     open("DailyPage1", "tip.html");
-    m_ctx.timerR.start();
+    m_ctx.secondPageTimer.start();
 }
 
-void DailyPages::timerRTick()
+void DailyPages::openSecondPage()
 {
     open("DailyPage2", "news.html");
-    m_ctx.timerR.stop();
+    m_ctx.secondPageTimer.stop();
 }
 
 void DailyPages::open(const char* key, const char* page)

@@ -12,7 +12,7 @@ public:
     // The end of the load: nothing when the pages were opened today already.
     void atLoad();
     // The second page timer's one tick.
-    void timerRTick();
+    void openSecondPage();
 
 private:
     void open(const char* key, const char* page);

@@ -4,6 +4,7 @@
 #include "language/language_codes.h"
 #include "platform/autostart.h"
 #include "platform/dialogs.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kGreetingKey = QStringLiteral("poruka");
 const QString kEntryName = QStringLiteral("Lexorama");
 const QString kExecutable = QStringLiteral("lexorama");
 
@@ -59,28 +59,28 @@ const GreetingStrings& stringsFor(QString& code)
 
 } // namespace
 
-void Greeting::yesClicked()
+void Greeting::switchOn()
 {
     const GreetingStrings& strings = stringsFor(m_ctx.state.languageCode);
     m_ctx.state.greetingText = m_ctx.dialogs.inputText(QString::fromUtf8(strings.prompt));
     // Written again on every use; whether it worked is not the user's concern here.
     m_ctx.autostart.setRunEntry(kEntryName, QDir(m_ctx.state.programDir).filePath(kExecutable));
-    m_ctx.settings.setValue(kGreetingKey, m_ctx.state.greetingText);
+    m_ctx.settings.setValue(setting_keys::kGreeting, m_ctx.state.greetingText);
 }
 
-void Greeting::noClicked()
+void Greeting::switchOff()
 {
     m_ctx.autostart.deleteRunEntry(kEntryName);
-    m_ctx.settings.setValue(kGreetingKey, QString());
+    m_ctx.settings.setValue(setting_keys::kGreeting, QString());
 }
 
-void Greeting::timer2Tick()
+void Greeting::greet()
 {
-    m_ctx.state.greetingText = m_ctx.settings.value(kGreetingKey);
+    m_ctx.state.greetingText = m_ctx.settings.value(setting_keys::kGreeting);
     QString text = m_ctx.state.greetingText;
     if (text.isEmpty())
         text = QString::fromUtf8(stringsFor(m_ctx.state.languageCode).phrases);
     if (m_ctx.current)
         m_ctx.current->speak(text);
-    m_ctx.timer2.stop();
+    m_ctx.greetingTimer.stop();
 }

@@ -10,10 +10,10 @@ class Greeting
 public:
     explicit Greeting(FormContext& context) : m_ctx(context) {}
 
-    void yesClicked();
-    void noClicked();
+    void switchOn();
+    void switchOff();
     // The one tick of the greeting timer.
-    void timer2Tick();
+    void greet();
 
 private:
     FormContext& m_ctx;

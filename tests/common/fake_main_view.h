@@ -11,18 +11,18 @@ class FakeMainView : public MainView
 public:
     FakeMainView()
     {
-        for (Control c : {Control::SpeakText, Control::Stop, Control::Read, Control::Move, Control::AnimationListBox,
-                          Control::OutputStyleOption0, Control::OutputStyleOption1, Control::HScroll1,
-                          Control::HScroll2, Control::HScroll3, Control::Andere})
+        for (Control c : {Control::SpeakText, Control::Stop, Control::Read, Control::Move, Control::AnimationList,
+                          Control::SoundEffectsBox, Control::StopBeforeNextBox, Control::SpeedSlider,
+                          Control::PitchSlider, Control::VolumeSlider, Control::RussianItem})
             enabled[c] = false;
-        visible[Control::Frame6] = false;
-        values[Control::ChStand] = 1;
-        values[Control::ChcBlase] = 0;
-        values[Control::OutputStyleOption0] = 1;
-        values[Control::OutputStyleOption1] = 1;
-        values[Control::HScroll1] = 150;
-        values[Control::HScroll2] = 175;
-        values[Control::HScroll3] = 75;
+        visible[Control::RecordingStatus] = false;
+        values[Control::StandardBox] = 1;
+        values[Control::BalloonBox] = 0;
+        values[Control::SoundEffectsBox] = 1;
+        values[Control::StopBeforeNextBox] = 1;
+        values[Control::SpeedSlider] = 150;
+        values[Control::PitchSlider] = 175;
+        values[Control::VolumeSlider] = 75;
     }
 
     QString caption(Control c) const override { return captions.value(c); }

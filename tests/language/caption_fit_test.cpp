@@ -22,7 +22,7 @@ TEST(CaptionFit, EveryLanguageShowsEveryCaptionInFull)
         f.state.languageCode = code;
         InterfaceLanguage language(context);
         language.applyLanguage();
-        window.setVisible(Control::Frame6, true); // the recording status shows while recording
+        window.setVisible(Control::RecordingStatus, true); // the recording status shows while recording
         window.show();
         QApplication::processEvents();
 

@@ -41,7 +41,7 @@ TEST(DialogLanguage, QtTextsFollowTheInterfaceLanguage)
         language.applyLanguage();
         EXPECT_EQ(qtText("QPlatformTheme", "Cancel"), QString::fromUtf8(k.cancel));
         EXPECT_EQ(qtText("QFileDialog", "Look in:"), QString::fromUtf8(k.lookIn));
-        EXPECT_EQ(window.caption(Control::OutputStyleOption0), "Play sound &effects");
+        EXPECT_EQ(window.caption(Control::SoundEffectsBox), "Play sound &effects");
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(ChoiceTest, DialogFailureReportsAndDropsTheCharacter)
     EXPECT_EQ(dialogs.messages, QStringList({"Fehler! Error! ¡Erore! /x/y.acs", "Fehler! Error! ¡Erore! "}));
     EXPECT_EQ(context.current, nullptr);
     EXPECT_TRUE(agent.unloads.isEmpty()) << "the old character stays on screen";
-    commands.command1Click(2); // later commands must not fail
+    commands.read(); // later commands must not fail
 }
 
 // A refused file costs nothing the user has: the default character takes its place. Only
@@ -102,7 +102,7 @@ TEST_F(ChoiceTest, NewCharacterIsPlacedShownAndGreets)
     ASSERT_EQ(c->commands.size(), 1);
     EXPECT_EQ(c->commands[0].first, "AdvCharOptions");
     EXPECT_EQ(c->commands[0].second, "&Advanced Character Options");
-    EXPECT_EQ(view.focused, Control::AnimationListBox);
+    EXPECT_EQ(view.focused, Control::AnimationList);
     EXPECT_EQ(view.defaultBtn, Control::Animate);
     EXPECT_TRUE(view.isEnabled(Control::Stop));
 }
