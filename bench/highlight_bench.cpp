@@ -1,6 +1,5 @@
 #include "bench.h"
 
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "app/speak_text_edit.h"
 #include "platform/fakes/fake_agent.h"
@@ -14,6 +13,7 @@
 #include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
 #include "reading/reading_commands.h"
+#include "view/program_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,31 +42,21 @@ public:
 // The real main window reading its box to a fake character.
 struct ReadingWindow {
     ReadingWindow()
-        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
-                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer}
     {
         agent.loadable.insert(QStringLiteral("bench.acs"));
         agent.load(QStringLiteral("bench"), QStringLiteral("bench.acs"));
-        context.current = agent.character(QStringLiteral("bench"));
+        state.character = agent.character(QStringLiteral("bench"));
         view.setEnabled(Control::SpeakText, true);
         view.show();
         QApplication::processEvents();
     }
     MainWindow view;
     ProgramState state;
-    FakeSettingsStore settings;
     FakeDialogs dialogs;
     FakeAgentControl agent;
-    FakeSpeechControl speech;
     FakeClipboard clipboard;
-    FakeClock clock;
-    FakeProverbDatabase database;
-    FakeAutostart autostart;
-    FakeBrowser browser;
-    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
-    FormContext context;
-    ReadingCommands reading{context};
+    FakeTimer animatePauseTimer;
+    ReadingCommands reading{view, state, agent, animatePauseTimer, [] { return 0.0; }};
 };
 
 } // namespace
@@ -85,7 +75,7 @@ LEXORAMA_BENCH(highlight)
     while (box && box->isLoading())
         QApplication::processEvents();
     w.reading.read();
-    auto* character = static_cast<FakeCharacter*>(w.context.current);
+    auto* character = static_cast<FakeCharacter*>(w.state.character);
     if (!box || !character || character->spoken.isEmpty())
         return;
     const QString spoken = character->spoken.last();

@@ -1,7 +1,7 @@
 #include "bench.h"
 
-#include "app/form_context.h"
 #include "app/main_window.h"
+#include "platform/agent.h"
 #include "platform/fakes/fake_autostart.h"
 #include "platform/fakes/fake_browser.h"
 #include "platform/fakes/fake_clipboard.h"
@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
 #include "reading/reading_commands.h"
+#include "view/program_state.h"
 #include "sources/clipboard_reading.h"
 #include "sources/text_box.h"
 #include "sources/text_files.h"
@@ -47,9 +48,6 @@ public:
 // The real main window with the logic that fills its text box.
 struct Window {
     Window()
-        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
-                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer}
     {
         view.setEnabled(Control::SpeakText, true);
         view.show();
@@ -57,18 +55,11 @@ struct Window {
     }
     MainWindow view;
     ProgramState state;
-    FakeSettingsStore settings;
     FakeDialogs dialogs;
     NoAgent agent;
-    FakeSpeechControl speech;
     FakeClipboard clipboard;
-    FakeClock clock;
-    FakeProverbDatabase database;
-    FakeAutostart autostart;
-    FakeBrowser browser;
-    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
-    FormContext context;
-    ReadingCommands reading{context};
+    FakeTimer animatePauseTimer;
+    ReadingCommands reading{view, state, agent, animatePauseTimer, [] { return 0.0; }};
 };
 
 double threadCpuNs()
@@ -157,8 +148,8 @@ LEXORAMA_BENCH(text_box)
     QTemporaryDir dir;
     Window w;
     QWidget* box = w.view.widget(Control::SpeakText);
-    TextFiles files(w.context, w.reading);
-    ClipboardReading clipboard(w.context, w.reading);
+    TextFiles files(w.view, w.state, w.dialogs, w.reading);
+    ClipboardReading clipboard(w.view, w.state, w.clipboard, w.reading);
     const double baseRss = currentRssMb();
     auto stall = [&](const std::string& name, const std::function<void()>& action) {
         const Stall s = longestStall(box, action);
@@ -190,7 +181,7 @@ LEXORAMA_BENCH(text_box)
     while (prose.size() < 1 << 20)
         prose += "Wer anderen eine Grube gräbt, fällt selbst hinein. ";
     stall("proverb_1mb_read", [&] {
-        sources::replaceSpeakText(w.context, w.reading, QString::fromUtf8(prose));
+        sources::replaceSpeakText(w.view, w.reading, QString::fromUtf8(prose));
         w.reading.read();
     });
 
@@ -208,14 +199,14 @@ LEXORAMA_BENCH(text_box)
     // The box's own share at the file size limit, without reading and decoding a file.
     {
         const QString line(64 << 20, u'c');
-        stall("set_text_64mb_one_line", [&] { sources::replaceSpeakText(w.context, w.reading, line); });
+        stall("set_text_64mb_one_line", [&] { sources::replaceSpeakText(w.view, w.reading, line); });
     }
     {
         QString shortLines;
         shortLines.reserve(64 << 20);
         while (shortLines.size() < 64 << 20)
             shortLines += QStringLiteral("Fischers Fritz fischt frische Fische.\r\n");
-        stall("set_text_64mb_lines", [&] { sources::replaceSpeakText(w.context, w.reading, shortLines); });
+        stall("set_text_64mb_lines", [&] { sources::replaceSpeakText(w.view, w.reading, shortLines); });
     }
 
     w.clipboard.content = QString(20 << 20, u'b');

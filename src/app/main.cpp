@@ -23,6 +23,7 @@
 #include "platform/real/xdg_autostart.h"
 #include "platform/speech_control.h"
 #include "speech/speech_engine.h"
+#include "view/program_state.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
                         [](int code) { std::_Exit(code); },
                         animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
     EngineWindowHost engineWindow(*engineSpeech, *speech, state);
-    HelpWindowHost helpWindow(context);
+    HelpWindowHost helpWindow(state, browser, context.deploymentValue);
     QtSecondaryWindows windows(engineWindow, helpWindow);
     MainForm form(context, &windows);
     window.setEvents(&form);

@@ -3,6 +3,7 @@
 #include "app/form_context.h"
 #include "app/secondary_windows.h"
 #include "language/language_codes.h"
+#include "platform/agent.h"
 #include "platform/dialogs.h"
 #include "platform/setting_keys.h"
 #include "platform/settings_store.h"
@@ -10,6 +11,7 @@
 #include "platform/timer.h"
 #include "reading/balloon_style.h"
 #include "reading/speech_text.h"
+#include "view/program_state.h"
 
 #include <QLoggingCategory>
 
@@ -21,20 +23,22 @@ const QString kAgentNotOk = QStringLiteral("Error!!! Agent is not OK!");
 
 MainForm::MainForm(FormContext& context, SecondaryWindows* windows)
     : m_ctx(context)
-    , m_reading(context)
-    , m_parameters(context)
-    , m_choice(context, m_reading)
-    , m_events(context)
-    , m_clipboard(context, m_reading)
-    , m_textFiles(context, m_reading)
-    , m_proverbs(context, m_reading)
-    , m_waveFiles(context)
-    , m_language(context, [this](std::uint8_t index) {
-        m_proverbs.reopen(index);
-        m_reading.showMenuCaptions(index);
-    })
-    , m_greeting(context)
-    , m_dailyPages(context)
+    , m_reading(context.view, context.state, context.agent, context.animatePauseTimer, context.random)
+    , m_parameters(context.view, context.state)
+    , m_choice(context.view, context.state, context.settings, context.dialogs, context.agent, context.abort, m_reading)
+    , m_events(context.view, context.state, context.settings, context.agent, context.recordingStatusTimer)
+    , m_clipboard(context.view, context.state, context.clipboard, m_reading)
+    , m_textFiles(context.view, context.state, context.dialogs, m_reading)
+    , m_proverbs(context.view, context.state, context.database, context.deploymentValue, context.random, m_reading)
+    , m_waveFiles(context.view, context.state, context.dialogs, context.speech, context.recordingStatusTimer)
+    , m_language(context.view, context.state, context.settings,
+                 [this](std::uint8_t index) {
+                     m_proverbs.reopen(index);
+                     m_reading.showMenuCaptions(index);
+                 })
+    , m_greeting(context.state, context.settings, context.dialogs, context.autostart, context.greetingTimer)
+    , m_dailyPages(context.state, context.settings, context.clock, context.browser, context.secondPageTimer,
+                   context.deploymentValue)
     , m_windows(windows)
 {
     m_ctx.animatePauseTimer.setHandler([this] { m_reading.animatePauseEnded(); });
@@ -77,7 +81,7 @@ void MainForm::load()
 
     m_choice.fillAnimationList();
     placeCharacter();
-    AgentCharacter* c = m_ctx.current;
+    AgentCharacter* c = m_ctx.state.character;
     if (c) {
         c->show();
         reading::setBalloonShown(*c, m_ctx.view.value(Control::BalloonBox) == 1);
@@ -123,21 +127,21 @@ bool MainForm::loadCharacter()
 {
     QString reason;
     if (m_ctx.agent.load(kCharacterId, m_ctx.state.characterPath, &reason))
-        m_ctx.current = m_ctx.agent.character(kCharacterId);
-    if (!m_ctx.current) {
+        m_ctx.state.character = m_ctx.agent.character(kCharacterId);
+    if (!m_ctx.state.character) {
         qCWarning(lcForm) << "character" << m_ctx.state.characterPath << "refused:" << reason;
         m_ctx.dialogs.message(kAgentNotOk);
         m_ctx.settings.remove(setting_keys::kCharacterPath);
         m_ctx.abort(1);
         return false;
     }
-    m_ctx.current->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
+    m_ctx.state.character->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
     return true;
 }
 
 void MainForm::placeCharacter()
 {
-    if (AgentCharacter* c = m_ctx.current) {
+    if (AgentCharacter* c = m_ctx.state.character) {
         MainView& view = m_ctx.view;
         c->setLeft(reading::roundHalfEven((view.leftTwips(Control::Read) + 3000) / view.twipsPerPixelX()));
         c->setTop(reading::roundHalfEven((view.topTwips(Control::Read) + 1200) / view.twipsPerPixelY()));
@@ -293,14 +297,14 @@ void MainForm::onResize()
         m_ctx.state.firstResize = false;
         return;
     }
-    if (!m_ctx.state.characterChosen || !m_ctx.current)
+    if (!m_ctx.state.characterChosen || !m_ctx.state.character)
         return;
     switch (m_ctx.view.windowState()) {
     case MainView::WindowState::Minimized:
-        m_ctx.current->hide(true);
+        m_ctx.state.character->hide(true);
         break;
     case MainView::WindowState::Normal:
-        m_ctx.current->show(true);
+        m_ctx.state.character->show(true);
         break;
     case MainView::WindowState::Maximized:
         break;
@@ -312,7 +316,7 @@ void MainForm::onUnload()
     // First, so no clipboard change starts a reading while the character goes.
     m_clipboard.removeWatch();
     m_proverbs.closeDatabase();
-    m_ctx.current = nullptr;
+    m_ctx.state.character = nullptr;
     m_ctx.agent.unload(kCharacterId);
     if (m_windows) {
         m_windows->closeEngineWindow();

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/main_window_events.h"
+#include "view/main_window_events.h"
 #include "app/record_browser.h"
 #include "app/speak_text_edit.h"
 #include "app/window_placement.h"

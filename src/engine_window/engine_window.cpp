@@ -1,6 +1,6 @@
 #include "engine_window/engine_window.h"
 
-#include "app/program_state.h"
+#include "view/program_state.h"
 #include "engine_window/engine_view.h"
 #include "language/language_codes.h"
 #include "platform/speech_control.h"

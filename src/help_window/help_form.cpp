@@ -91,8 +91,8 @@ QPushButton* pictureButton(Picture which, const QString& name, QWidget* parent)
 
 } // namespace
 
-HelpForm::HelpForm(FormContext& context)
-    : m_logic(*this, context)
+HelpForm::HelpForm(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue)
+    : m_logic(*this, state, browser, std::move(deploymentValue))
 {
     setObjectName(QStringLiteral("hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -188,7 +188,7 @@ HelpWindowHost::~HelpWindowHost()
 void HelpWindowHost::open()
 {
     if (!m_form)
-        m_form = new HelpForm(m_ctx);
+        m_form = new HelpForm(m_state, m_browser, m_deploymentValue);
     m_form->show();
     m_form->raise();
     m_form->activateWindow();

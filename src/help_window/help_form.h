@@ -16,7 +16,7 @@ class HelpForm : public QDialog, public HelpView
 {
     Q_OBJECT
 public:
-    explicit HelpForm(FormContext& context);
+    HelpForm(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue);
 
     HelpWindow& logic() { return m_logic; }
 
@@ -45,7 +45,10 @@ private:
 class HelpWindowHost
 {
 public:
-    explicit HelpWindowHost(FormContext& context) : m_ctx(context) {}
+    HelpWindowHost(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue)
+        : m_state(state), m_browser(browser), m_deploymentValue(std::move(deploymentValue))
+    {
+    }
     ~HelpWindowHost();
 
     void open();
@@ -54,6 +57,8 @@ public:
     bool isOpen() const { return !m_form.isNull(); }
 
 private:
-    FormContext& m_ctx;
+    const ProgramState& m_state;
+    Browser& m_browser;
+    DeploymentValue m_deploymentValue;
     QPointer<HelpForm> m_form;
 };

@@ -1,10 +1,11 @@
 #include "help_window/help_window.h"
 
-#include "app/form_context.h"
 #include "help_window/help_view.h"
 #include "language/caption_table.h"
 #include "language/local_pages.h"
 #include "platform/browser.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 #include <QCoreApplication>
 #include <QVersionNumber>
@@ -40,9 +41,11 @@ const LanguageTexts& textsFor(Column column)
 
 } // namespace
 
-HelpWindow::HelpWindow(HelpView& view, FormContext& context)
+HelpWindow::HelpWindow(HelpView& view, const ProgramState& state, Browser& browser, DeploymentValue deploymentValue)
     : m_view(view)
-    , m_ctx(context)
+    , m_state(state)
+    , m_browser(browser)
+    , m_deploymentValue(std::move(deploymentValue))
 {
 }
 
@@ -54,14 +57,14 @@ QString HelpWindow::titleAndVersion(const QString& name, const QString& version)
 
 void HelpWindow::load()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
+    if (const auto column = language::columnForCode(m_state.languageCode))
         m_view.setDownloadCaption(QString::fromUtf8(textsFor(*column).downloadCaption));
     m_view.setTitleCaption(titleAndVersion(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
 }
 
 void HelpWindow::applyLanguage()
 {
-    const auto column = language::columnForCode(m_ctx.state.languageCode);
+    const auto column = language::columnForCode(m_state.languageCode);
     if (!column)
         return;
     const LanguageTexts& texts = textsFor(*column);
@@ -77,13 +80,13 @@ void HelpWindow::applyLanguage()
 
 void HelpWindow::openAuthorPage()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
+    if (const auto column = language::columnForCode(m_state.languageCode))
         open(QString::fromLatin1(textsFor(*column).authorKey), QStringLiteral("author.html"));
 }
 
 void HelpWindow::openHomePage()
 {
-    if (const auto column = language::columnForCode(m_ctx.state.languageCode))
+    if (const auto column = language::columnForCode(m_state.languageCode))
         open(QString::fromLatin1(textsFor(*column).homeKey), QStringLiteral("home.html"));
 }
 
@@ -95,5 +98,5 @@ void HelpWindow::openCharactersPage()
 void HelpWindow::open(const QString& key, const QString& page)
 {
     // Whether a browser took the page is not looked at.
-    m_ctx.browser.open(language::pageAddress(m_ctx, key, page));
+    m_browser.open(language::pageAddress(m_state, m_deploymentValue, key, page));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/deployment_value.h"
+
 #include <QString>
 
+class Browser;
 class HelpView;
-struct FormContext;
+struct ProgramState;
 
 // The help window's logic: help text, tool tip and download hint in the interface language,
 // and three buttons that open pages in the browser (the author, the program's home page, where
@@ -11,7 +14,7 @@ struct FormContext;
 class HelpWindow
 {
 public:
-    HelpWindow(HelpView& view, FormContext& context);
+    HelpWindow(HelpView& view, const ProgramState& state, Browser& browser, DeploymentValue deploymentValue);
 
     // Once per creation: the download hint and the title with the program's version.
     void load();
@@ -29,5 +32,7 @@ private:
     void open(const QString& key, const QString& page);
 
     HelpView& m_view;
-    FormContext& m_ctx;
+    const ProgramState& m_state;
+    Browser& m_browser;
+    DeploymentValue m_deploymentValue;
 };

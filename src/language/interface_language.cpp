@@ -1,10 +1,12 @@
 #include "language/interface_language.h"
 
-#include "app/form_context.h"
 #include "language/caption_table.h"
 #include "language/language_codes.h"
+#include "platform/agent.h"
 #include "platform/setting_keys.h"
 #include "platform/settings_store.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 namespace {
 
@@ -26,26 +28,29 @@ QString codeForItem(Control item)
 
 } // namespace
 
-InterfaceLanguage::InterfaceLanguage(FormContext& context, OpenRecordSets openRecordSets)
-    : m_ctx(context)
+InterfaceLanguage::InterfaceLanguage(MainView& view, ProgramState& state, SettingsStore& settings,
+                                     OpenRecordSets openRecordSets)
+    : m_view(view)
+    , m_state(state)
+    , m_settings(settings)
     , m_openRecordSets(std::move(openRecordSets))
 {
 }
 
 void InterfaceLanguage::applyLanguage()
 {
-    if (const std::optional<language::Column> column = language::columnForCode(m_ctx.state.languageCode)) {
+    if (const std::optional<language::Column> column = language::columnForCode(m_state.languageCode)) {
         const language::ColumnStrings& strings = language::columnStrings(*column);
-        m_ctx.state.languageIndex = strings.languageIndex;
-        m_ctx.state.finishedText = QString::fromUtf8(strings.finishedText);
-        m_ctx.state.overwritePrompt = QString::fromUtf8(strings.overwritePrompt);
+        m_state.languageIndex = strings.languageIndex;
+        m_state.finishedText = QString::fromUtf8(strings.finishedText);
+        m_state.overwritePrompt = QString::fromUtf8(strings.overwritePrompt);
         for (const language::CaptionRow& row : language::captionRows())
-            m_ctx.view.setCaption(row.control, language::text(row, *column));
-        m_ctx.view.setSpokenNames(language::spokenNames(*column));
-        m_ctx.view.setDialogLanguage(QString::fromLatin1(strings.dialogLanguage));
+            m_view.setCaption(row.control, language::text(row, *column));
+        m_view.setSpokenNames(language::spokenNames(*column));
+        m_view.setDialogLanguage(QString::fromLatin1(strings.dialogLanguage));
     }
     if (m_openRecordSets)
-        m_openRecordSets(m_ctx.state.languageIndex);
+        m_openRecordSets(m_state.languageIndex);
 }
 
 void InterfaceLanguage::languageItemClicked(Control item)
@@ -57,19 +62,19 @@ void InterfaceLanguage::languageItemClicked(Control item)
 
 void InterfaceLanguage::selectLanguage(const QString& code)
 {
-    m_ctx.state.languageCode = code;
-    if (m_ctx.current)
-        m_ctx.current->setLanguageId(language::languageIdForCode(code));
-    m_ctx.settings.setValue(setting_keys::kLanguageCode, code);
+    m_state.languageCode = code;
+    if (m_state.character)
+        m_state.character->setLanguageId(language::languageIdForCode(code));
+    m_settings.setValue(setting_keys::kLanguageCode, code);
     applyLanguage();
 }
 
 void InterfaceLanguage::russianClicked()
 {
     applyLanguage();
-    m_ctx.state.languageCode = language::kRussian;
-    if (m_ctx.current)
-        m_ctx.current->setLanguageId(language::languageIdForCode(language::kRussian));
-    m_ctx.settings.setValue(setting_keys::kLanguageCode, language::kRussian);
-    m_ctx.view.setCyrillicFont();
+    m_state.languageCode = language::kRussian;
+    if (m_state.character)
+        m_state.character->setLanguageId(language::languageIdForCode(language::kRussian));
+    m_settings.setValue(setting_keys::kLanguageCode, language::kRussian);
+    m_view.setCyrillicFont();
 }

@@ -1,9 +1,10 @@
 #include "sources/text_files.h"
 
-#include "app/form_context.h"
 #include "platform/dialogs.h"
 #include "platform/regular_file.h"
 #include "sources/text_box.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -161,15 +162,17 @@ QString sources::dialogFolder(const QString& programDir)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
-    : m_ctx(context)
+TextFiles::TextFiles(MainView& view, ProgramState& state, Dialogs& dialogs, ReadingCommands& reading)
+    : m_view(view)
+    , m_state(state)
+    , m_dialogs(dialogs)
     , m_reading(reading)
 {
 }
 
 void TextFiles::tell(language::FileMessage message, const QString& path, const QString& reason)
 {
-    QString text = language::fileMessage(message, m_ctx.state.languageIndex);
+    QString text = language::fileMessage(message, m_state.languageIndex);
     if (message == language::FileMessage::OneFileOnly)
         text = text.arg(path);
     else if (message == language::FileMessage::TooLarge)
@@ -178,13 +181,13 @@ void TextFiles::tell(language::FileMessage message, const QString& path, const Q
         text = text.arg(QDir::toNativeSeparators(path));
     else
         text = text.arg(QDir::toNativeSeparators(path), reason);
-    m_ctx.dialogs.message(text.trimmed());
+    m_dialogs.message(text.trimmed());
 }
 
 void TextFiles::open()
 {
-    const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
-        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_dialogs.openFile(
+        {sources::dialogFolder(m_state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     openPath(chosen.path);
@@ -229,22 +232,22 @@ void TextFiles::openPath(const QString& path)
         tell(language::FileMessage::NotText, path);
         return;
     }
-    sources::replaceSpeakText(m_ctx, m_reading, sources::textFromFileText(decoded.text));
+    sources::replaceSpeakText(m_view, m_reading, sources::textFromFileText(decoded.text));
     // The box may hold the text differently (its line breaks): compare with what it holds.
-    const QString boxText = m_ctx.view.text();
+    const QString boxText = m_view.text();
     m_opened = Opened{read.bytes, decoded.format, boxText.size(), textHash(boxText)};
 }
 
 void TextFiles::save()
 {
-    const Dialogs::FileResult chosen = m_ctx.dialogs.saveFile(
-        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_dialogs.saveFile(
+        {sources::dialogFolder(m_state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_fileName = chosen.path;
-    if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(m_ctx.state.overwritePrompt))
+    if (QFileInfo(chosen.path).isFile() && !m_dialogs.askYesNo(m_state.overwritePrompt))
         return;
-    const QString text = m_ctx.view.text();
+    const QString text = m_view.text();
     QByteArray bytes;
     if (m_opened && text.size() == m_opened->textLength && textHash(text) == m_opened->textHash)
         bytes = m_opened->bytes;

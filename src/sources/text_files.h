@@ -8,8 +8,10 @@
 
 #include <optional>
 
-struct FormContext;
+class Dialogs;
+class MainView;
 class ReadingCommands;
+struct ProgramState;
 
 namespace sources {
 
@@ -62,7 +64,7 @@ QString dialogFolder(const QString& programDir);
 class TextFiles
 {
 public:
-    TextFiles(FormContext& context, ReadingCommands& reading);
+    TextFiles(MainView& view, ProgramState& state, Dialogs& dialogs, ReadingCommands& reading);
 
     // Cancel does nothing. The file is read first: the box takes its text only when the
     // whole file could be read, and otherwise keeps its own while the user is told why.
@@ -88,7 +90,9 @@ private:
         QByteArray textHash;
     };
 
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    Dialogs& m_dialogs;
     ReadingCommands& m_reading;
     QString m_fileName;
     std::optional<Opened> m_opened;

@@ -31,7 +31,7 @@ TEST_F(MainFormTest, FirstStartRestoresDefaultsAndShowsTheCharacter)
 
     FakeCharacter* c = character();
     ASSERT_TRUE(c);
-    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(state.character, c);
     EXPECT_EQ(c->languageIds, std::vector<std::uint32_t>{1033});
     EXPECT_EQ(view.names, QStringList({"Wave", "Greet"}));
     EXPECT_EQ(c->left(), 208);
@@ -87,7 +87,7 @@ TEST_F(MainFormTest, UnloadSavesSliderValuesOnlyWithoutStandard)
     EXPECT_EQ(settings.values.value("stand", "absent"), QString());
     EXPECT_EQ(settings.values.value("Brzina"), "90") << "older values stay";
     EXPECT_EQ(agent.unloads, QStringList{"CharacterID"});
-    EXPECT_EQ(context.current, nullptr);
+    EXPECT_EQ(state.character, nullptr);
 
     FormFixture other;
     MainForm form2(other.context);

@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
+#include "view/program_state.h"
 
 #include <deque>
 

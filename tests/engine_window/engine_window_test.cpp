@@ -1,4 +1,4 @@
-#include "app/program_state.h"
+#include "view/program_state.h"
 #include "common/test_support.h"
 #include "engine_window/engine_form.h"
 #include "engine_window/engine_window.h"

@@ -48,7 +48,7 @@ public:
 
 struct HelpWindowTest : ::testing::Test, FormFixture {
     FakeHelpView view;
-    HelpWindow help{view, context};
+    HelpWindow help{view, state, browser, context.deploymentValue};
     HelpWindowTest() { state.programDir = "/opt/lexorama"; }
 };
 
@@ -73,7 +73,7 @@ TEST_F(HelpWindowTest, EachLanguageShowsItsPanelTextToolTipAndHint)
         SCOPED_TRACE(k.code);
         FakeHelpView v;
         state.languageCode = k.code;
-        HelpWindow w(v, context);
+        HelpWindow w(v, state, browser, context.deploymentValue);
         w.load();
         w.applyLanguage();
         EXPECT_EQ(v.inView(), k.panel);
@@ -165,7 +165,7 @@ TEST(HelpForm, BuiltInTextsInEveryLanguageAndTheVersionLabel)
     f.state.languageCode = "&H0C0A";
     QCoreApplication::setApplicationName("Lexorama");
     QCoreApplication::setApplicationVersion("1.3.0");
-    HelpWindowHost host(f.context);
+    HelpWindowHost host(f.state, f.browser, f.context.deploymentValue);
     host.open();
     HelpForm* form = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

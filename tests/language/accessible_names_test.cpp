@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "common/form_fixture.h"
 #include "language/interface_language.h"
@@ -70,8 +69,7 @@ TEST(AccessibleNames, EveryControlInEachLanguage)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context = f.contextFor(window);
-    InterfaceLanguage language(context);
+    InterfaceLanguage language(window, f.state, f.settings);
     window.show();
     window.setCaption(Control::ProverbBrowser, QStringLiteral("3/120"));
     const QStringList internal = {"SpeakText",   "AnimationList",   "ProverbBrowser", "TongueTwisterBrowser",

@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 #include "common/form_fixture.h"
@@ -22,8 +21,7 @@ TEST(DialogLanguage, QtTextsFollowTheInterfaceLanguage)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context = f.contextFor(window);
-    InterfaceLanguage language(context);
+    InterfaceLanguage language(window, f.state, f.settings);
     const struct {
         const char* code;
         const char* cancel;

@@ -67,7 +67,7 @@ const LanguageCase kLanguages[] = {
 
 struct InterfaceLanguageTest : ::testing::Test, FormFixture {
     std::vector<int> openedFor;
-    InterfaceLanguage language{context, [this](std::uint8_t index) { openedFor.push_back(index); }};
+    InterfaceLanguage language{view, state, settings, [this](std::uint8_t index) { openedFor.push_back(index); }};
 
     void expectLanguage(const LanguageCase& k)
     {
@@ -138,7 +138,7 @@ TEST_F(InterfaceLanguageTest, UnknownCodeChangesNothingButReopensTheRecords)
     fresh.state.languageCode = "&H0419";
     fresh.state.languageIndex = 0;
     std::vector<int> opened;
-    InterfaceLanguage other(fresh.context, [&](std::uint8_t index) { opened.push_back(index); });
+    InterfaceLanguage other(fresh.view, fresh.state, fresh.settings, [&](std::uint8_t index) { opened.push_back(index); });
     other.applyLanguage();
     EXPECT_TRUE(fresh.view.captions.isEmpty()) << "the built-in captions stay";
     EXPECT_EQ(fresh.state.finishedText, QString());
@@ -148,7 +148,7 @@ TEST_F(InterfaceLanguageTest, UnknownCodeChangesNothingButReopensTheRecords)
 TEST_F(InterfaceLanguageTest, MenuItemStoresTheCodeAndTellsTheCharacter)
 {
     agent.load(kCharacterId, state.characterPath);
-    context.current = character();
+    state.character = character();
     const struct {
         Control item;
         const char* code;
@@ -188,7 +188,7 @@ TEST_F(InterfaceLanguageTest, TextAndSlidersSurviveASwitch)
 TEST_F(InterfaceLanguageTest, FurtherLanguageKeepsCaptionsAndSwitchesSpeech)
 {
     agent.load(kCharacterId, state.characterPath);
-    context.current = character();
+    state.character = character();
     state.languageCode = "&H407";
     language.russianClicked();
     EXPECT_EQ(view.caption(Control::Window), "Lexorama: Deutsch") << "applied with the code as it was";
@@ -201,7 +201,7 @@ TEST_F(InterfaceLanguageTest, FurtherLanguageKeepsCaptionsAndSwitchesSpeech)
 
 TEST_F(InterfaceLanguageTest, MenuWorksWithoutACharacter)
 {
-    context.current = nullptr;
+    state.character = nullptr;
     language.languageItemClicked(Control::GermanItem);
     language.russianClicked();
     EXPECT_EQ(settings.values.value("jezik"), "&H0419");

@@ -10,13 +10,13 @@
 namespace {
 
 struct ReadingTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{context};
+    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
+        state.character = c;
     }
     void type(const QString& text)
     {
@@ -159,7 +159,7 @@ TEST_F(ReadingTest, EnableControlsHonoursTheSoundSettings)
 
 TEST_F(ReadingTest, CommandsWithoutACharacterDoNothingHarmful)
 {
-    context.current = nullptr;
+    state.character = nullptr;
     view.names = {"Wave"};
     type("Hallo");
     commands.animate();
@@ -171,7 +171,7 @@ TEST_F(ReadingTest, CommandsWithoutACharacterDoNothingHarmful)
 
 TEST_F(ReadingTest, AgentEventsDriveTheWindow)
 {
-    AgentEvents events(context);
+    AgentEvents events(view, state, settings, agent, recordingStatusTimer);
     events.command("Hide");
     EXPECT_FALSE(agent.propertySheetVisible);
     events.command("AdvCharOptions");

@@ -60,13 +60,13 @@ TEST(SentenceSteps, StepsCountInTheWholeTextAndKeepItsTags)
 namespace {
 
 struct StepTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{context};
+    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
+        state.character = c;
         view.values[Control::StandardBox] = 0;
         view.values[Control::VolumeSlider] = 10;
         state.speechPitch = 400;
@@ -96,7 +96,7 @@ TEST_F(StepTest, PauseHoldsOnlyWhatIsBeingSaidAndReadReplacesAHeldReading)
     EXPECT_EQ(c->calls.filter(QRegularExpression("^(stop|speak)")),
               (QStringList{"stop", R"(speak \vol=10000\\pit=400\\spd=50\Eins.)"}));
 
-    context.current = nullptr;
+    state.character = nullptr;
     commands.pauseOrResume();
     commands.stepSentence(1);
 }

@@ -3,7 +3,7 @@
 
 namespace {
 struct ClipboardTest : SourcesTest {
-    ClipboardReading clip{context, reading};
+    ClipboardReading clip{view, state, clipboard, reading};
     void setClipboard(const QString& text, bool isText = true)
     {
         clipboard.content = text;

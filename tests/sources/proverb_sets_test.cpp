@@ -8,7 +8,7 @@ using Set = ProverbSets::Set;
 using Table = ProverbDatabase::Table;
 
 struct ProverbSetsTest : SourcesTest {
-    ProverbSets sets{context, reading};
+    ProverbSets sets{view, state, database, context.deploymentValue, context.random, reading};
     ProverbSetsTest()
     {
         database.rows[{Table::Proverbs, 3}] = {"first", "second", "third"};

@@ -67,7 +67,7 @@ TEST(TextFileRules, SavedBytesEndInCrLfAndBreaksBecomeCrLf)
 
 namespace {
 struct TextFilesTest : SourcesTest {
-    TextFiles files{context, reading};
+    TextFiles files{view, state, dialogs, reading};
 };
 } // namespace
 

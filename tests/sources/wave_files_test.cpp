@@ -5,7 +5,7 @@
 
 namespace {
 struct WaveFilesTest : SourcesTest {
-    WaveFiles waves{context};
+    WaveFiles waves{view, state, dialogs, speech, recordingStatusTimer};
     WaveFilesTest()
     {
         speech.engines = {{"de", 1031}, {"es", 1034}, {"en-a", 1033}, {"it", 1040}, {"en-b", 1033}};

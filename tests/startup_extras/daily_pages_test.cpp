@@ -8,7 +8,7 @@
 namespace {
 
 struct DailyPagesTest : ::testing::Test, FormFixture {
-    DailyPages pages{context};
+    DailyPages pages{state, settings, clock, browser, secondPageTimer, context.deploymentValue};
     DailyPagesTest()
     {
         state.programDir = "/opt/lexorama";
@@ -30,7 +30,7 @@ TEST_F(DailyPagesTest, FirstStartOfTheDayOpensBothPagesSecondStartNothing)
     EXPECT_EQ(browser.opened.last(), "file:///opt/lexorama/pages/de/news.html");
     EXPECT_FALSE(secondPageTimer.active);
 
-    DailyPages again(context);
+    DailyPages again(state, settings, clock, browser, secondPageTimer, context.deploymentValue);
     again.atLoad();
     EXPECT_EQ(browser.opened.size(), 2);
     EXPECT_FALSE(secondPageTimer.active);

@@ -8,14 +8,14 @@
 namespace {
 
 struct GreetingTest : ::testing::Test, FormFixture {
-    Greeting greeting{context};
+    Greeting greeting{state, settings, dialogs, autostart, greetingTimer};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         state.programDir = "/opt/lexorama";
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
+        state.character = c;
         greetingTimer.active = true;
     }
 };
@@ -126,7 +126,7 @@ TEST_F(GreetingTest, WithoutGreetingAPhraseListOfTheLanguageIsSpoken)
 
 TEST_F(GreetingTest, NoCharacterNoGreetingNoCrash)
 {
-    context.current = nullptr;
+    state.character = nullptr;
     greeting.greet();
     EXPECT_FALSE(greetingTimer.active);
 }
