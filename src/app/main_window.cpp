@@ -515,11 +515,6 @@ void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
     m_text->setPalette(p);
 }
 
-void MainWindow::setCyrillicFont()
-{
-    // Qt's fonts are Unicode and fall back per character: Cyrillic needs no other character set.
-}
-
 void MainWindow::setSpokenNames(const SpokenNames& names)
 {
     m_text->setAccessibleName(names.textBox);

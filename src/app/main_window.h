@@ -44,7 +44,6 @@ public:
     int selectionStart() const override;
     int selectionLength() const override;
     void setTextBackgroundEnabledLook(bool windowColour) override;
-    void setCyrillicFont() override;
     void setSpokenNames(const SpokenNames& names) override;
     void setDialogLanguage(const QString& language) override;
     void setDefaultButton(Control button) override;

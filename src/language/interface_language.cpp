@@ -76,5 +76,4 @@ void InterfaceLanguage::russianClicked()
     if (m_state.character)
         m_state.character->setLanguageId(language::languageIdForCode(language::kRussian));
     m_settings.setValue(setting_keys::kLanguageCode, language::kRussian);
-    m_view.setCyrillicFont();
 }

@@ -116,7 +116,6 @@ public:
     // scrolled away; the selection and the caret stay as they are.
     virtual void highlightSpokenWord(int start, int length) = 0;
     virtual void clearSpokenWord() = 0;
-    virtual void setCyrillicFont() = 0;
     virtual void setSpokenNames(const SpokenNames& names) = 0;
     // Qt's own dialogs and buttons: "en", "de", "es" or "it".
     virtual void setDialogLanguage(const QString& language) = 0;

@@ -50,7 +50,6 @@ public:
     void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
     void highlightSpokenWord(int start, int length) override { spokenWord = {start, length}; }
     void clearSpokenWord() override { spokenWord = {-1, 0}; }
-    void setCyrillicFont() override { cyrillic = true; }
     void setSpokenNames(const SpokenNames& n) override { spokenNames = n; }
     void setDialogLanguage(const QString& l) override { dialogLanguage = l; }
     void setDefaultButton(Control b) override { defaultBtn = b; }
@@ -75,7 +74,6 @@ public:
     int selLength = 0;
     bool windowColour = false;
     QPair<int, int> spokenWord{-1, 0};  // start, length; -1 when none is marked
-    bool cyrillic = false;
     SpokenNames spokenNames;
     QString dialogLanguage;
     Control defaultBtn = Control::Window;

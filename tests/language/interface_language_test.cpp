@@ -196,7 +196,6 @@ TEST_F(InterfaceLanguageTest, FurtherLanguageKeepsCaptionsAndSwitchesSpeech)
     EXPECT_EQ(state.languageIndex, 1);
     EXPECT_EQ(character()->languageIds, std::vector<std::uint32_t>{1049});
     EXPECT_EQ(settings.values.value("jezik"), "&H0419");
-    EXPECT_TRUE(view.cyrillic);
 }
 
 TEST_F(InterfaceLanguageTest, MenuWorksWithoutACharacter)
