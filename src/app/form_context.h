@@ -5,18 +5,17 @@
 #include <functional>
 
 class AgentControl;
-class MainView;
-struct ProgramState;
-
 class Autostart;
 class Browser;
 class Clipboard;
 class Clock;
 class Dialogs;
+class MainView;
 class ProverbDatabase;
 class SettingsStore;
 class SpeechControl;
 class Timer;
+struct ProgramState;
 
 // What the main form hands out to the modules it composes: the view, the shared values and
 // the outside world. Each module takes only the pieces it uses. Held by reference; main()

@@ -24,6 +24,7 @@ public:
     }
 
     // The four buttons; each first cuts the text box to kMaxTextLength.
+
     // A random animation; the button rests until animatePauseEnded().
     void animate();
     void stop();

@@ -121,7 +121,7 @@ TEST_F(EngineWindowTest, OkAppliesTheChoiceToBothControlsAndEnablesTest)
     EXPECT_FALSE(view.testEnabled) << "a change needs OK again before a test";
 }
 
-TEST_F(EngineWindowTest, TestRestartsTheSentenceAndCommand3ShowsTheLanguage)
+TEST_F(EngineWindowTest, TestRestartsTheSentenceAndTheLanguageButtonShowsTheLanguage)
 {
     window.load();
     view.tt = "Ein langer Satz";

@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_form.h"
 #include "app/main_window.h"
 #include "app/speak_text_edit.h"
@@ -16,9 +15,7 @@ namespace {
 // The real window driven by the program's logic, with fakes outside.
 struct WindowWithForm : FormFixture {
     MainWindow window;
-    FormContext windowContext{window, state, settings, dialogs, agent, speech, clipboard, clock, database,
-                              autostart, browser, context.deploymentValue, context.random, context.abort,
-                              animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
+    FormContext windowContext = contextFor(window);
     MainForm form{windowContext};
     SpeakTextEdit* box = window.findChild<SpeakTextEdit*>();
 
