@@ -1,19 +1,13 @@
 #include "bench.h"
 
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "app/speak_text_edit.h"
 #include "platform/fakes/fake_agent.h"
-#include "platform/fakes/fake_autostart.h"
-#include "platform/fakes/fake_browser.h"
 #include "platform/fakes/fake_clipboard.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_dialogs.h"
-#include "platform/fakes/fake_proverb_database.h"
-#include "platform/fakes/fake_settings_store.h"
-#include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
 #include "reading/reading_commands.h"
+#include "view/program_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,31 +36,21 @@ public:
 // The real main window reading its box to a fake character.
 struct ReadingWindow {
     ReadingWindow()
-        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
-                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
     {
         agent.loadable.insert(QStringLiteral("bench.acs"));
         agent.load(QStringLiteral("bench"), QStringLiteral("bench.acs"));
-        context.current = agent.character(QStringLiteral("bench"));
+        state.character = agent.character(QStringLiteral("bench"));
         view.setEnabled(Control::SpeakText, true);
         view.show();
         QApplication::processEvents();
     }
     MainWindow view;
     ProgramState state;
-    FakeSettingsStore settings;
     FakeDialogs dialogs;
     FakeAgentControl agent;
-    FakeSpeechControl speech;
     FakeClipboard clipboard;
-    FakeClock clock;
-    FakeProverbDatabase database;
-    FakeAutostart autostart;
-    FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
-    FormContext context;
-    ReadingCommands reading{context};
+    FakeTimer animatePauseTimer;
+    ReadingCommands reading{view, state, agent, animatePauseTimer, [] { return 0.0; }};
 };
 
 } // namespace
@@ -84,8 +68,8 @@ LEXORAMA_BENCH(highlight)
     auto* box = w.view.findChild<SpeakTextEdit*>();
     while (box && box->isLoading())
         QApplication::processEvents();
-    w.reading.command1Click(2);
-    auto* character = static_cast<FakeCharacter*>(w.context.current);
+    w.reading.read();
+    auto* character = static_cast<FakeCharacter*>(w.state.character);
     if (!box || !character || character->spoken.isEmpty())
         return;
     const QString spoken = character->spoken.last();

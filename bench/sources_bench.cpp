@@ -1,18 +1,13 @@
 #include "bench.h"
 
 #include "../tests/common/fake_main_view.h"
-#include "app/form_context.h"
-#include "platform/fakes/fake_autostart.h"
-#include "platform/fakes/fake_browser.h"
+#include "platform/agent.h"
 #include "platform/fakes/fake_clipboard.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_dialogs.h"
-#include "platform/fakes/fake_proverb_database.h"
-#include "platform/fakes/fake_settings_store.h"
-#include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
 #include "platform/real/qt_clipboard.h"
 #include "reading/reading_commands.h"
+#include "view/program_state.h"
 #include "sources/clipboard_reading.h"
 #include "sources/text_files.h"
 
@@ -78,29 +73,21 @@ public:
 
 struct Form {
     explicit Form(Clipboard& clipboard)
-        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
-                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
+        : clipboard(clipboard)
     {
-        context.current = &character;
+        state.character = &character;
         state.speechVolume = 75000;
         state.speechPitch = 175;
         state.speechSpeed = 150;
-        view.values[Control::ChStand] = 0;
+        view.values[Control::StandardBox] = 0;
     }
     FakeMainView view;
     ProgramState state;
-    FakeSettingsStore settings;
     FakeDialogs dialogs;
     NoAgent agent;
-    FakeSpeechControl speech;
-    FakeClock clock;
-    FakeProverbDatabase database;
-    FakeAutostart autostart;
-    FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
+    FakeTimer animatePauseTimer;
     TimedCharacter character;
-    FormContext context;
+    Clipboard& clipboard;
 };
 
 double median(std::vector<double> v)
@@ -130,8 +117,8 @@ LEXORAMA_BENCH(sources)
     {
         FakeClipboard clipboard;
         Form form(clipboard);
-        ReadingCommands reading(form.context);
-        TextFiles files(form.context, reading);
+        ReadingCommands reading(form.view, form.state, form.agent, form.animatePauseTimer, [] { return 0.0; });
+        TextFiles files(form.view, form.state, form.dialogs, reading);
         std::vector<double> runs;
         for (int i = 0; i < 5; ++i) {
             form.view.setText(QString());
@@ -158,8 +145,8 @@ LEXORAMA_BENCH(sources)
     // change comes from another program (xclip); offscreen the clipboard is in-process.
     QtClipboard clipboard;
     Form form(clipboard);
-    ReadingCommands reading(form.context);
-    ClipboardReading watch(form.context, reading);
+    ReadingCommands reading(form.view, form.state, form.agent, form.animatePauseTimer, [] { return 0.0; });
+    ClipboardReading watch(form.view, form.state, form.clipboard, reading);
     watch.setSpeakAlways(true);
     watch.installWatch();
     const bool external = QGuiApplication::platformName() == QLatin1String("xcb")

@@ -1,17 +1,12 @@
 #include "bench.h"
 
-#include "app/form_context.h"
 #include "app/main_window.h"
-#include "platform/fakes/fake_autostart.h"
-#include "platform/fakes/fake_browser.h"
+#include "platform/agent.h"
 #include "platform/fakes/fake_clipboard.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_dialogs.h"
-#include "platform/fakes/fake_proverb_database.h"
-#include "platform/fakes/fake_settings_store.h"
-#include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
 #include "reading/reading_commands.h"
+#include "view/program_state.h"
 #include "sources/clipboard_reading.h"
 #include "sources/text_box.h"
 #include "sources/text_files.h"
@@ -48,9 +43,6 @@ public:
 // The real main window with the logic that fills its text box.
 struct Window {
     Window()
-        : context{view, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart, browser,
-                  [](const QString&, const QString& fallback) { return fallback; }, [] { return 0.0; }, [](int) {},
-                  timer1, timer2, timer3, timerR}
     {
         view.setEnabled(Control::SpeakText, true);
         view.show();
@@ -58,18 +50,11 @@ struct Window {
     }
     MainWindow view;
     ProgramState state;
-    FakeSettingsStore settings;
     FakeDialogs dialogs;
     NoAgent agent;
-    FakeSpeechControl speech;
     FakeClipboard clipboard;
-    FakeClock clock;
-    FakeProverbDatabase database;
-    FakeAutostart autostart;
-    FakeBrowser browser;
-    FakeTimer timer1, timer2, timer3, timerR;
-    FormContext context;
-    ReadingCommands reading{context};
+    FakeTimer animatePauseTimer;
+    ReadingCommands reading{view, state, agent, animatePauseTimer, [] { return 0.0; }};
 };
 
 double threadCpuNs()
@@ -158,8 +143,8 @@ LEXORAMA_BENCH(text_box)
     QTemporaryDir dir;
     Window w;
     QWidget* box = w.view.widget(Control::SpeakText);
-    TextFiles files(w.context, w.reading);
-    ClipboardReading clipboard(w.context, w.reading);
+    TextFiles files(w.view, w.state, w.dialogs, w.reading);
+    ClipboardReading clipboard(w.view, w.state, w.clipboard, w.reading);
     const double baseRss = currentRssMb();
     // Reading or writing a file away from the window, the box taking a text in piece by piece.
     const auto busy = [&] { return files.isBusy() || box->property("loading").toBool(); };
@@ -193,8 +178,8 @@ LEXORAMA_BENCH(text_box)
     while (prose.size() < 1 << 20)
         prose += "Wer anderen eine Grube gräbt, fällt selbst hinein. ";
     stall("proverb_1mb_read", [&] {
-        sources::replaceSpeakText(w.context, w.reading, QString::fromUtf8(prose));
-        w.reading.command1Click(2);
+        sources::replaceSpeakText(w.view, w.reading, QString::fromUtf8(prose));
+        w.reading.read();
     });
 
     open("open_text_50mb_one_line", QByteArray(50 << 20, 'a'));
@@ -222,14 +207,14 @@ LEXORAMA_BENCH(text_box)
     // The box's own share at the file size limit, without reading and decoding a file.
     {
         const QString line(64 << 20, u'c');
-        stall("set_text_64mb_one_line", [&] { sources::replaceSpeakText(w.context, w.reading, line); });
+        stall("set_text_64mb_one_line", [&] { sources::replaceSpeakText(w.view, w.reading, line); });
     }
     {
         QString shortLines;
         shortLines.reserve(64 << 20);
         while (shortLines.size() < 64 << 20)
             shortLines += QStringLiteral("Fischers Fritz fischt frische Fische.\r\n");
-        stall("set_text_64mb_lines", [&] { sources::replaceSpeakText(w.context, w.reading, shortLines); });
+        stall("set_text_64mb_lines", [&] { sources::replaceSpeakText(w.view, w.reading, shortLines); });
     }
 
     w.clipboard.content = QString(20 << 20, u'b');

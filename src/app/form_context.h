@@ -1,23 +1,25 @@
 #pragma once
 
-#include "app/main_view.h"
-#include "app/program_state.h"
-#include "platform/agent.h"
+#include "platform/deployment_value.h"
 
 #include <functional>
 
+class AgentControl;
 class Autostart;
 class Browser;
 class Clipboard;
 class Clock;
 class Dialogs;
+class MainView;
 class ProverbDatabase;
 class SettingsStore;
 class SpeechControl;
 class Timer;
+struct ProgramState;
 
-// Everything the main window's logic reaches: the view, the shared values and the outside
-// world. Held by reference; main() owns the pieces.
+// What the main form hands out to the modules it composes: the view, the shared values and
+// the outside world. Each module takes only the pieces it uses. Held by reference; main()
+// owns the pieces.
 struct FormContext {
     MainView& view;
     ProgramState& state;
@@ -30,19 +32,15 @@ struct FormContext {
     ProverbDatabase& database;
     Autostart& autostart;
     Browser& browser;
-    // A value the deployment set in lexorama.ini beside the program, or the fallback.
-    std::function<QString(const QString& key, const QString& fallback)> deploymentValue;
+    DeploymentValue deploymentValue;
     // Uniform in [0, 1), seeded once per run.
     std::function<double()> random;
     // Ends the process at once, without the unload.
     std::function<void(int exitCode)> abort;
-    // The window's one-shot timers: Timer1 6000 ms (do-something pause), Timer2 500 ms
-    // (greeting), Timer3 1000 ms (recording status), tmR 6000 ms (second daily page).
-    Timer& timer1;
-    Timer& timer2;
-    Timer& timer3;
-    Timer& timerR;
-
-    // The character the program addresses, or null: every command works without one.
-    AgentCharacter* current = nullptr;
+    // The window's one-shot timers: 6000 ms pause of the animate button, 500 ms to the
+    // greeting, 1000 ms until the recording status hides, 6000 ms to the second daily page.
+    Timer& animatePauseTimer;
+    Timer& greetingTimer;
+    Timer& recordingStatusTimer;
+    Timer& secondPageTimer;
 };

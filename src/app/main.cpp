@@ -23,6 +23,7 @@
 #include "platform/real/xdg_autostart.h"
 #include "platform/speech_control.h"
 #include "speech/speech_engine.h"
+#include "view/program_state.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     AgentEngine agent;
     QtClipboard clipboard;
-    QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
+    QtTimer animatePauseTimer(6000), greetingTimer(500), recordingStatusTimer(1000), secondPageTimer(6000);
     std::mt19937 generator(unsigned(clock.secondsSinceMidnight()));
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
 
@@ -134,9 +135,9 @@ int main(int argc, char** argv)
                         [&](const QString& key, const QString& fallback) { return deployment.value(key, fallback); },
                         [&] { return uniform(generator); },
                         [](int code) { std::_Exit(code); },
-                        timer1, timer2, timer3, timerR};
+                        animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
     EngineWindowHost engineWindow(*engineSpeech, *speech, state);
-    HelpWindowHost helpWindow(context);
+    HelpWindowHost helpWindow(state, browser, context.deploymentValue);
     QtSecondaryWindows windows(engineWindow, helpWindow);
     MainForm form(context, &windows);
     window.setEvents(&form);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window_events.h"
+#include "view/main_window_events.h"
 #include "language/interface_language.h"
 #include "reading/agent_events.h"
 #include "reading/character_choice.h"

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/main_window_events.h"
+#include "view/main_window_events.h"
 #include "app/record_browser.h"
 #include "app/speak_text_edit.h"
 #include "app/window_placement.h"
@@ -82,14 +82,14 @@ MainWindow::MainWindow(QWidget* parent)
     setEnabled(Control::Stop, false);
     setEnabled(Control::Read, false);
     setEnabled(Control::Move, false);
-    setEnabled(Control::AnimationListBox, false);
-    setEnabled(Control::OutputStyleOption0, false);
-    setEnabled(Control::OutputStyleOption1, false);
-    setEnabled(Control::HScroll1, false);
-    setEnabled(Control::HScroll2, false);
-    setEnabled(Control::HScroll3, false);
-    setEnabled(Control::Andere, false);
-    setVisible(Control::Frame6, false);
+    setEnabled(Control::AnimationList, false);
+    setEnabled(Control::SoundEffectsBox, false);
+    setEnabled(Control::StopBeforeNextBox, false);
+    setEnabled(Control::SpeedSlider, false);
+    setEnabled(Control::PitchSlider, false);
+    setEnabled(Control::VolumeSlider, false);
+    setEnabled(Control::RussianItem, false);
+    setVisible(Control::RecordingStatus, false);
     // As the built-in captions.
     setSpokenNames(language::spokenNames(language::Column::German));
     setDialogLanguage(QStringLiteral("de"));
@@ -157,46 +157,46 @@ void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
     QMenu* text = bar->addMenu(QStringLiteral("&Text"));
-    addAction(Control::MnuText, text->menuAction());
-    addAction(Control::MnuOpenT, text->addAction(QStringLiteral("Öffnen")))->setShortcut(QKeySequence::Open);
-    addAction(Control::MnuTextSav, text->addAction(QStringLiteral("Speichern")))->setShortcut(QKeySequence::Save);
+    addAction(Control::TextMenu, text->menuAction());
+    addAction(Control::OpenTextItem, text->addAction(QStringLiteral("Öffnen")))->setShortcut(QKeySequence::Open);
+    addAction(Control::SaveTextItem, text->addAction(QStringLiteral("Speichern")))->setShortcut(QKeySequence::Save);
 
     QMenu* lang = bar->addMenu(QStringLiteral("&Sprache"));
-    addAction(Control::MnuJezik, lang->menuAction());
-    addAction(Control::MnuDeut, lang->addAction(QStringLiteral("Deutsch")));
-    addAction(Control::MnuEngl, lang->addAction(QStringLiteral("English")));
-    addAction(Control::MnuEsp, lang->addAction(QStringLiteral("Español")));
-    addAction(Control::MnuItal, lang->addAction(QStringLiteral("Italienisch")));
-    addAction(Control::Andere, lang->addAction(QStringLiteral("??????")));
+    addAction(Control::LanguageMenu, lang->menuAction());
+    addAction(Control::GermanItem, lang->addAction(QStringLiteral("Deutsch")));
+    addAction(Control::EnglishItem, lang->addAction(QStringLiteral("English")));
+    addAction(Control::SpanishItem, lang->addAction(QStringLiteral("Español")));
+    addAction(Control::ItalianItem, lang->addAction(QStringLiteral("Italienisch")));
+    addAction(Control::RussianItem, lang->addAction(QStringLiteral("??????")));
 
     QMenu* extras = bar->addMenu(QStringLiteral("Extras"));
-    addAction(Control::MnuExt, extras->menuAction());
-    addAction(Control::Fileopen, extras->addAction(QStringLiteral("&Andere Figur suchen...")));
-    addAction(Control::MnuZvuk, extras->addAction(QStringLiteral("Aufnehmen")));
-    addAction(Control::MnuRecCancel, extras->addAction(QStringLiteral("Aufnahme abbre&chen")));
-    addAction(Control::MnuSpch, extras->addAction(QStringLiteral("Speech engine")));
-    QMenu* immer = extras->addMenu(QStringLiteral("Spricht immer"));
-    addAction(Control::MnuImmer, immer->menuAction());
-    addAction(Control::MnuJaimmer, immer->addAction(QStringLiteral("ja")));
-    addAction(Control::MnuNeinimmer, immer->addAction(QString()));
+    addAction(Control::ExtrasMenu, extras->menuAction());
+    addAction(Control::OtherCharacterItem, extras->addAction(QStringLiteral("&Andere Figur suchen...")));
+    addAction(Control::RecordItem, extras->addAction(QStringLiteral("Aufnehmen")));
+    addAction(Control::CancelRecordingItem, extras->addAction(QStringLiteral("Aufnahme abbre&chen")));
+    addAction(Control::SpeechEngineItem, extras->addAction(QStringLiteral("Speech engine")));
+    QMenu* speakAlways = extras->addMenu(QStringLiteral("Spricht immer"));
+    addAction(Control::SpeakAlwaysMenu, speakAlways->menuAction());
+    addAction(Control::SpeakAlwaysOnItem, speakAlways->addAction(QStringLiteral("ja")));
+    addAction(Control::SpeakAlwaysOffItem, speakAlways->addAction(QString()));
     QMenu* autoStart = extras->addMenu(QStringLiteral("Gruß beim Windowsstart"));
-    addAction(Control::MnuAuto, autoStart->menuAction());
-    addAction(Control::Yes, autoStart->addAction(QStringLiteral("Aktivieren")));
-    addAction(Control::No, autoStart->addAction(QStringLiteral("Deaktivieren")));
+    addAction(Control::GreetingMenu, autoStart->menuAction());
+    addAction(Control::GreetingOnItem, autoStart->addAction(QStringLiteral("Aktivieren")));
+    addAction(Control::GreetingOffItem, autoStart->addAction(QStringLiteral("Deaktivieren")));
 
     // Shortcuts work wherever the focus is in the window, the text box included.
     QMenu* reading = bar->addMenu(QStringLiteral("&Vorlesen"));
-    addAction(Control::MnuReading, reading->menuAction());
-    addAction(Control::MnuPause, reading->addAction(QStringLiteral("&Pause / Weiter")))
+    addAction(Control::ReadingMenu, reading->menuAction());
+    addAction(Control::PauseItem, reading->addAction(QStringLiteral("&Pause / Weiter")))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Space), QKeySequence(Qt::Key_Pause)});
-    addAction(Control::MnuNextSentence, reading->addAction(QStringLiteral("&Nächster Satz")))
+    addAction(Control::NextSentenceItem, reading->addAction(QStringLiteral("&Nächster Satz")))
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    addAction(Control::MnuPreviousSentence, reading->addAction(QStringLiteral("&Vorheriger Satz")))
+    addAction(Control::PreviousSentenceItem, reading->addAction(QStringLiteral("&Vorheriger Satz")))
         ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
 
     // Spelled out: not every desktop's key scheme has these two.
-    addAction(Control::HelpMenu, bar->addAction(QStringLiteral("Info")))->setShortcut(Qt::Key_F1);
-    addAction(Control::FileExit, bar->addAction(QStringLiteral("&Beenden")))->setShortcut(Qt::CTRL | Qt::Key_Q);
+    addAction(Control::HelpItem, bar->addAction(QStringLiteral("Info")))->setShortcut(Qt::Key_F1);
+    addAction(Control::ExitItem, bar->addAction(QStringLiteral("&Beenden")))->setShortcut(Qt::CTRL | Qt::Key_Q);
 }
 
 QWidget* MainWindow::buildTextArea()
@@ -209,10 +209,10 @@ QWidget* MainWindow::buildTextArea()
     m_text->installEventFilter(this);
     layout->addWidget(m_text, 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(add(Control::Command2, new QPushButton(QStringLiteral("Einfügen"), frame)));
-    row->addWidget(add(Control::Clipb, new QPushButton(QStringLiteral("Lies Zwischenabl."), frame)));
+    row->addWidget(add(Control::Paste, new QPushButton(QStringLiteral("Einfügen"), frame)));
+    row->addWidget(add(Control::ReadClipboard, new QPushButton(QStringLiteral("Lies Zwischenabl."), frame)));
     row->addStretch(1);
-    row->addWidget(add(Control::Klang, new QPushButton(QStringLiteral("Lies Klang!"), frame)));
+    row->addWidget(add(Control::PlayWave, new QPushButton(QStringLiteral("Lies Klang!"), frame)));
     layout->addLayout(row);
     return frame;
 }
@@ -242,17 +242,17 @@ QWidget* MainWindow::buildSpeechPanel()
     auto* box = new QGroupBox(this);
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(add(Control::ChStand, new QCheckBox(QStringLiteral("Standard"), box)), 0, 0, 1, 3);
-    static_cast<QCheckBox*>(m_widgets.value(Control::ChStand))->setChecked(true);
+    grid->addWidget(add(Control::StandardBox, new QCheckBox(QStringLiteral("Standard"), box)), 0, 0, 1, 3);
+    static_cast<QCheckBox*>(m_widgets.value(Control::StandardBox))->setChecked(true);
     struct Row {
         Control caption, slider, label;
         const char* text;
         int min, max, value;
     };
     const Row rows[] = {
-        {Control::Brzi, Control::HScroll1, Control::LblBrz, "Sprachgeschwindigkeit", 50, 250, 150},
-        {Control::Visi, Control::HScroll2, Control::Lblton, "Stimmhöhe", 50, 400, 175},
-        {Control::Glas, Control::HScroll3, Control::LblVol, "Lautstärke", 10, 100, 75},
+        {Control::SpeedCaption, Control::SpeedSlider, Control::SpeedValue, "Sprachgeschwindigkeit", 50, 250, 150},
+        {Control::PitchCaption, Control::PitchSlider, Control::PitchValue, "Stimmhöhe", 50, 400, 175},
+        {Control::VolumeCaption, Control::VolumeSlider, Control::VolumeValue, "Lautstärke", 10, 100, 75},
     };
     int r = 1;
     for (const Row& row : rows) {
@@ -265,9 +265,9 @@ QWidget* MainWindow::buildSpeechPanel()
         grid->addWidget(add(row.label, valueLabel(row.value, box)), r, 2);
         ++r;
     }
-    grid->addWidget(add(Control::ChcBlase, new QCheckBox(QStringLiteral("Sprechblase anzeigen"), box)), r++, 0, 1, 3);
-    auto* effects = add(Control::OutputStyleOption0, new QCheckBox(QStringLiteral("Play sound &effects"), box));
-    auto* stopBefore = add(Control::OutputStyleOption1, new QCheckBox(QStringLiteral("Stop &before next action"), box));
+    grid->addWidget(add(Control::BalloonBox, new QCheckBox(QStringLiteral("Sprechblase anzeigen"), box)), r++, 0, 1, 3);
+    auto* effects = add(Control::SoundEffectsBox, new QCheckBox(QStringLiteral("Play sound &effects"), box));
+    auto* stopBefore = add(Control::StopBeforeNextBox, new QCheckBox(QStringLiteral("Stop &before next action"), box));
     effects->setChecked(true);
     stopBefore->setChecked(true);
     grid->addWidget(effects, r++, 0, 1, 3);
@@ -279,7 +279,7 @@ QWidget* MainWindow::buildCharacterPanel()
 {
     auto* box = new QGroupBox(this);
     auto* layout = new QVBoxLayout(box);
-    m_animations = add(Control::AnimationListBox, new QListWidget(box));
+    m_animations = add(Control::AnimationList, new QListWidget(box));
     m_animations->installEventFilter(this);
     layout->addWidget(m_animations);
     return box;
@@ -290,39 +290,39 @@ QWidget* MainWindow::buildProverbPanel()
     auto* box = new QGroupBox(this);
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(add(Control::CmdProverb, new QPushButton(QStringLiteral("Sprichwörter"), box)), 0, 0);
-    grid->addWidget(add(Control::Data1, new RecordBrowser(box)), 0, 1);
-    grid->addWidget(add(Control::CmdBrech, new QPushButton(QStringLiteral("Zungenbrecher"), box)), 1, 0);
-    grid->addWidget(add(Control::Data2, new RecordBrowser(box)), 1, 1);
+    grid->addWidget(add(Control::RandomProverb, new QPushButton(QStringLiteral("Sprichwörter"), box)), 0, 0);
+    grid->addWidget(add(Control::ProverbBrowser, new RecordBrowser(box)), 0, 1);
+    grid->addWidget(add(Control::RandomTongueTwister, new QPushButton(QStringLiteral("Zungenbrecher"), box)), 1, 0);
+    grid->addWidget(add(Control::TongueTwisterBrowser, new RecordBrowser(box)), 1, 1);
     return box;
 }
 
 QWidget* MainWindow::buildRecordingStatus()
 {
-    auto* frame = add(Control::Frame6, new QGroupBox(QString(), this));
+    auto* frame = add(Control::RecordingStatus, new QGroupBox(QString(), this));
     auto* layout = new QHBoxLayout(frame);
-    layout->addWidget(add(Control::Label1, new QLabel(frame)));
+    layout->addWidget(add(Control::RecordingStatusText, new QLabel(frame)));
     return frame;
 }
 
 void MainWindow::connectEvents()
 {
-    for (Control c : {Control::Animate, Control::Stop, Control::Read, Control::Move, Control::Clipb, Control::Command2,
-                      Control::Klang, Control::CmdProverb, Control::CmdBrech}) {
+    for (Control c : {Control::Animate, Control::Stop, Control::Read, Control::Move, Control::ReadClipboard, Control::Paste,
+                      Control::PlayWave, Control::RandomProverb, Control::RandomTongueTwister}) {
         auto* b = static_cast<QPushButton*>(m_widgets.value(c));
         connect(b, &QPushButton::clicked, this, [this, c] {
             if (m_events)
                 m_events->onClicked(c);
         });
     }
-    for (Control c : {Control::ChStand, Control::ChcBlase, Control::OutputStyleOption0, Control::OutputStyleOption1}) {
+    for (Control c : {Control::StandardBox, Control::BalloonBox, Control::SoundEffectsBox, Control::StopBeforeNextBox}) {
         auto* b = static_cast<QCheckBox*>(m_widgets.value(c));
         connect(b, &QCheckBox::toggled, this, [this, c] {
             if (m_events)
                 m_events->onClicked(c);
         });
     }
-    for (Control c : {Control::HScroll1, Control::HScroll2, Control::HScroll3}) {
+    for (Control c : {Control::SpeedSlider, Control::PitchSlider, Control::VolumeSlider}) {
         auto* s = static_cast<QSlider*>(m_widgets.value(c));
         connect(s, &QSlider::valueChanged, this, [this, c] {
             if (m_events)
@@ -344,13 +344,13 @@ void MainWindow::connectEvents()
     });
     connect(m_animations, &QListWidget::itemClicked, this, [this] {
         if (m_events)
-            m_events->onClicked(Control::AnimationListBox);
+            m_events->onClicked(Control::AnimationList);
     });
     connect(m_animations, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_events)
-            m_events->onDoubleClicked(Control::AnimationListBox);
+            m_events->onDoubleClicked(Control::AnimationList);
     });
-    for (Control c : {Control::Data1, Control::Data2}) {
+    for (Control c : {Control::ProverbBrowser, Control::TongueTwisterBrowser}) {
         auto* b = static_cast<RecordBrowser*>(m_widgets.value(c));
         auto browse = [this, c](int step) {
             if (m_events)
@@ -405,9 +405,9 @@ void MainWindow::setCaption(Control c, const QString& text)
     else if (auto* r = qobject_cast<RecordBrowser*>(w))
         r->setCaption(text);
     // A slider is announced by the caption of its label.
-    const Control sliderOf = c == Control::Brzi ? Control::HScroll1
-                             : c == Control::Visi ? Control::HScroll2
-                             : c == Control::Glas ? Control::HScroll3
+    const Control sliderOf = c == Control::SpeedCaption ? Control::SpeedSlider
+                             : c == Control::PitchCaption ? Control::PitchSlider
+                             : c == Control::VolumeCaption ? Control::VolumeSlider
                                                   : Control::Window;
     if (sliderOf != Control::Window)
         m_widgets.value(sliderOf)->setAccessibleName(QString(text).remove('&'));
@@ -515,17 +515,12 @@ void MainWindow::setTextBackgroundEnabledLook(bool windowColour)
     m_text->setPalette(p);
 }
 
-void MainWindow::setCyrillicFont()
-{
-    // Qt's fonts are Unicode and fall back per character: Cyrillic needs no other character set.
-}
-
 void MainWindow::setSpokenNames(const SpokenNames& names)
 {
     m_text->setAccessibleName(names.textBox);
     m_animations->setAccessibleName(names.animationList);
-    static_cast<RecordBrowser*>(m_widgets.value(Control::Data1))->setSpokenNames(names.proverbs);
-    static_cast<RecordBrowser*>(m_widgets.value(Control::Data2))->setSpokenNames(names.tongueTwisters);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::ProverbBrowser))->setSpokenNames(names.proverbs);
+    static_cast<RecordBrowser*>(m_widgets.value(Control::TongueTwisterBrowser))->setSpokenNames(names.tongueTwisters);
 }
 
 void MainWindow::setDialogLanguage(const QString& language)
@@ -611,7 +606,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_text)
             m_events->onFocusIn(Control::SpeakText);
         else if (watched == m_animations)
-            m_events->onFocusIn(Control::AnimationListBox);
+            m_events->onFocusIn(Control::AnimationList);
     }
     // Enter presses the default button; Ctrl+Enter still breaks a line in the text box.
     if (event->type() == QEvent::KeyPress && (watched == m_text || watched == m_animations)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_view.h"
+#include "view/main_view.h"
 #include "app/qt_translations.h"
 
 #include <QHash>
@@ -12,7 +12,7 @@ class QListWidget;
 class RecordBrowser;
 class SpeakTextEdit;
 
-// The main window VedIdura: every control with its built-in caption, range, initial value and
+// The main window: every control with its built-in caption, range, initial value and
 // availability. It only converts between widgets and the logic (MainView / MainWindowEvents).
 class MainWindow : public QMainWindow, public MainView
 {
@@ -44,7 +44,6 @@ public:
     int selectionStart() const override;
     int selectionLength() const override;
     void setTextBackgroundEnabledLook(bool windowColour) override;
-    void setCyrillicFont() override;
     void setSpokenNames(const SpokenNames& names) override;
     void setDialogLanguage(const QString& language) override;
     void setDefaultButton(Control button) override;

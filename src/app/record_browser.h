@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_view.h"
+#include "view/main_view.h"
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 
 #include "language/language_codes.h"
 #include "platform/dialogs.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 
 #include <QFileInfo>
@@ -23,21 +24,21 @@ std::optional<StartupValues> runStartupSequence(SettingsStore& settings, Dialogs
     // that refuses the removal cannot keep the start in this loop.
     bool staleDropped = false;
     for (;;) {
-        v.characterPath = staleDropped ? QString() : settings.value(QStringLiteral("pfad"));
+        v.characterPath = staleDropped ? QString() : settings.value(setting_keys::kCharacterPath);
         if (v.characterPath.isEmpty()) {
             v.characterPath = charsDir + QStringLiteral("merlin.acs");
             if (!isOrdinaryFile(v.characterPath)) {
                 dialogs.message(QStringLiteral("Merlin????"));
                 return std::nullopt;
             }
-            settings.setValue(QStringLiteral("app_pfad"), programDir);
+            settings.setValue(setting_keys::kProgramDir, programDir);
         }
         if (isOrdinaryFile(v.characterPath))
             break;
-        settings.remove(QStringLiteral("pfad"));
+        settings.remove(setting_keys::kCharacterPath);
         staleDropped = true;
     }
-    v.languageCode = settings.value(QStringLiteral("jezik"));
+    v.languageCode = settings.value(setting_keys::kLanguageCode);
     if (v.languageCode.isEmpty())
         v.languageCode = language::kEnglish;
     v.languageIndex = language::indexForCode(v.languageCode);

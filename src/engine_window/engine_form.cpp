@@ -73,17 +73,17 @@ EngineForm::EngineForm(SpeechControl& own, SpeechControl& main, ProgramState& st
     auto* row = new QHBoxLayout;
     m_testText = new QLineEdit(QStringLiteral("Test"), this);
     m_testText->setAccessibleName(QStringLiteral("Test"));
-    auto* command3 = new QPushButton(QStringLiteral("Command3"), this);
+    auto* languageId = new QPushButton(QStringLiteral("Command3"), this);
     row->addWidget(m_testText, 1);
-    row->addWidget(command3);
+    row->addWidget(languageId);
     layout->addLayout(row);
 
-    connect(m_engines, &QListWidget::currentRowChanged, this, [this] { m_logic.voiceCountClicked(); });
+    connect(m_engines, &QListWidget::currentRowChanged, this, [this] { m_logic.engineClicked(); });
     connect(m_speed, &QSlider::valueChanged, this, [this] { m_logic.speedChanged(); });
     connect(m_pitch, &QSlider::valueChanged, this, [this] { m_logic.pitchChanged(); });
     connect(ok, &QPushButton::clicked, this, [this] { m_logic.okClicked(); });
     connect(m_test, &QPushButton::clicked, this, [this] { m_logic.testClicked(); });
-    connect(command3, &QPushButton::clicked, this, [this] { m_logic.command3Clicked(); });
+    connect(languageId, &QPushButton::clicked, this, [this] { m_logic.showLanguageId(); });
 
     m_logic.load();
     resize(sizeHint().expandedTo(QSize(460, 340)));

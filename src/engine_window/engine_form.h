@@ -12,7 +12,7 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 
-// The speech engine window FrmEngine ("Configuration"): widgets only, the behaviour is
+// The speech engine window ("Configuration"): widgets only, the behaviour is
 // EngineWindow's. It deletes itself when closed.
 class EngineForm : public QDialog, public EngineView
 {

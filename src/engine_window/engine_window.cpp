@@ -1,6 +1,6 @@
 #include "engine_window/engine_window.h"
 
-#include "app/program_state.h"
+#include "view/program_state.h"
 #include "engine_window/engine_view.h"
 #include "language/languages.h"
 #include "platform/speech_control.h"
@@ -23,7 +23,7 @@ void EngineWindow::load()
         m_view.addEngine(m_own.engineName(i));
     if (count >= 1) {
         m_view.setSelectedIndex(0);
-        voiceCountClicked();
+        engineClicked();
     }
 
     const language::Language& l = language::settleLanguage(m_state.languageCode);
@@ -31,7 +31,7 @@ void EngineWindow::load()
     m_view.setPitchCaption(QString::fromUtf8(l.enginePitchCaption));
 }
 
-void EngineWindow::voiceCountClicked()
+void EngineWindow::engineClicked()
 {
     m_own.reset();
     m_view.setTestEnabled(false);
@@ -72,7 +72,7 @@ void EngineWindow::testClicked()
     m_own.speak(m_view.testText());
 }
 
-void EngineWindow::command3Clicked()
+void EngineWindow::showLanguageId()
 {
     m_view.setTestText(QString::number(m_own.engineLanguageId(selectedEngine())));
 }

@@ -14,13 +14,13 @@ public:
 
     // Once per creation of the window.
     void load();
-    void voiceCountClicked();
+    void engineClicked();
     void speedChanged();
     void pitchChanged();
     void okClicked();
     void testClicked();
     // Shows the selected engine's language identifier in place of the test sentence.
-    void command3Clicked();
+    void showLanguageId();
     // The window goes away: a test sentence still being spoken stops with it.
     void unloaded();
 

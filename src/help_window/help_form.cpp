@@ -91,8 +91,8 @@ QPushButton* pictureButton(Picture which, const QString& name, QWidget* parent)
 
 } // namespace
 
-HelpForm::HelpForm(FormContext& context)
-    : m_logic(*this, context)
+HelpForm::HelpForm(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue)
+    : m_logic(*this, state, browser, std::move(deploymentValue))
 {
     setObjectName(QStringLiteral("hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,21 +121,21 @@ HelpForm::HelpForm(FormContext& context)
     row->addWidget(m_download, 1);
     layout->addLayout(row);
 
-    m_text1 = helpText(QStringLiteral(":/help/de.md"), this);
-    m_text4 = helpText(QStringLiteral(":/help/it.md"), this);
-    m_njem = panelWith({m_text1, m_text4}, this);
-    m_engl = panelWith({helpText(QStringLiteral(":/help/en.md"), this)}, this);
-    m_espan = panelWith({helpText(QStringLiteral(":/help/es.md"), this)}, this);
-    for (QWidget* p : {m_njem, m_engl, m_espan})
+    m_germanText = helpText(QStringLiteral(":/help/de.md"), this);
+    m_italianText = helpText(QStringLiteral(":/help/it.md"), this);
+    m_germanPanel = panelWith({m_germanText, m_italianText}, this);
+    m_englishPanel = panelWith({helpText(QStringLiteral(":/help/en.md"), this)}, this);
+    m_spanishPanel = panelWith({helpText(QStringLiteral(":/help/es.md"), this)}, this);
+    for (QWidget* p : {m_germanPanel, m_englishPanel, m_spanishPanel})
         layout->addWidget(p, 1);
     // As built: the German panel in view, showing the German text.
-    m_text4->hide();
-    m_engl->hide();
-    m_espan->hide();
+    m_italianText->hide();
+    m_englishPanel->hide();
+    m_spanishPanel->hide();
 
-    connect(m_author, &QPushButton::clicked, this, [this] { m_logic.command1Clicked(); });
-    connect(home, &QPushButton::clicked, this, [this] { m_logic.command2Clicked(); });
-    connect(download, &QPushButton::clicked, this, [this] { m_logic.command3Clicked(); });
+    connect(m_author, &QPushButton::clicked, this, [this] { m_logic.openAuthorPage(); });
+    connect(home, &QPushButton::clicked, this, [this] { m_logic.openHomePage(); });
+    connect(download, &QPushButton::clicked, this, [this] { m_logic.openCharactersPage(); });
 
     m_logic.load();
     resize(QSize(560, 620));
@@ -144,25 +144,24 @@ HelpForm::HelpForm(FormContext& context)
 QWidget* HelpForm::panel(Panel p) const
 {
     switch (p) {
-    case Panel::Engl:
-        return m_engl;
-    case Panel::Espan:
-        return m_espan;
-    case Panel::Njem:
+    case Panel::English:
+        return m_englishPanel;
+    case Panel::Spanish:
+        return m_spanishPanel;
+    case Panel::German:
         break;
     }
-    return m_njem;
+    return m_germanPanel;
 }
 
-void HelpForm::movePanel(Panel p, int leftTwips)
+void HelpForm::setPanelShown(Panel p, bool shown)
 {
-    // The panels share one place in the layout; one out of view is simply hidden.
-    panel(p)->setVisible(leftTwips > HelpView::kOutOfView / 2);
+    panel(p)->setVisible(shown);
 }
 
-void HelpForm::setNjemTextVisible(NjemText text, bool visible)
+void HelpForm::setGermanPanelTextVisible(GermanPanelText text, bool visible)
 {
-    (text == NjemText::Text1 ? m_text1 : m_text4)->setVisible(visible);
+    (text == GermanPanelText::German ? m_germanText : m_italianText)->setVisible(visible);
 }
 
 void HelpForm::setAuthorToolTip(const QString& text)
@@ -189,7 +188,7 @@ HelpWindowHost::~HelpWindowHost()
 void HelpWindowHost::open()
 {
     if (!m_form)
-        m_form = new HelpForm(m_ctx);
+        m_form = new HelpForm(m_state, m_browser, m_deploymentValue);
     m_form->show();
     m_form->raise();
     m_form->activateWindow();

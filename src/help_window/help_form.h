@@ -10,18 +10,18 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
-// The help window hilfe ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
+// The help window ("Info"): widgets only, the behaviour is HelpWindow's. It deletes
 // itself when closed.
 class HelpForm : public QDialog, public HelpView
 {
     Q_OBJECT
 public:
-    explicit HelpForm(FormContext& context);
+    HelpForm(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue);
 
     HelpWindow& logic() { return m_logic; }
 
-    void movePanel(Panel panel, int leftTwips) override;
-    void setNjemTextVisible(NjemText text, bool visible) override;
+    void setPanelShown(Panel panel, bool shown) override;
+    void setGermanPanelTextVisible(GermanPanelText text, bool visible) override;
     void setAuthorToolTip(const QString& text) override;
     void setTitleCaption(const QString& text) override;
     void setDownloadCaption(const QString& text) override;
@@ -32,11 +32,11 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_download = nullptr;
     QPushButton* m_author = nullptr;
-    QWidget* m_njem = nullptr;
-    QWidget* m_engl = nullptr;
-    QWidget* m_espan = nullptr;
-    QTextBrowser* m_text1 = nullptr;
-    QTextBrowser* m_text4 = nullptr;
+    QWidget* m_germanPanel = nullptr;
+    QWidget* m_englishPanel = nullptr;
+    QWidget* m_spanishPanel = nullptr;
+    QTextBrowser* m_germanText = nullptr;
+    QTextBrowser* m_italianText = nullptr;
     HelpWindow m_logic;
 };
 
@@ -45,7 +45,10 @@ private:
 class HelpWindowHost
 {
 public:
-    explicit HelpWindowHost(FormContext& context) : m_ctx(context) {}
+    HelpWindowHost(const ProgramState& state, Browser& browser, DeploymentValue deploymentValue)
+        : m_state(state), m_browser(browser), m_deploymentValue(std::move(deploymentValue))
+    {
+    }
     ~HelpWindowHost();
 
     void open();
@@ -54,6 +57,8 @@ public:
     bool isOpen() const { return !m_form.isNull(); }
 
 private:
-    FormContext& m_ctx;
+    const ProgramState& m_state;
+    Browser& m_browser;
+    DeploymentValue m_deploymentValue;
     QPointer<HelpForm> m_form;
 };

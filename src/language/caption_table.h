@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/main_view.h"
 #include "language/languages.h"
+#include "view/main_view.h"
 
 #include <QString>
 #include <array>

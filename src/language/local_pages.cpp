@@ -1,7 +1,7 @@
 #include "language/local_pages.h"
 
-#include "app/form_context.h"
 #include "language/languages.h"
+#include "view/program_state.h"
 
 #include <QDir>
 #include <QUrl>
@@ -22,10 +22,11 @@ QString resolveAddress(const QString& programDir, const QString& address)
     return QUrl::fromLocalFile(QDir(programDir).absoluteFilePath(address)).toString(QUrl::FullyEncoded);
 }
 
-QString pageAddress(const FormContext& context, const QString& key, const QString& page)
+QString pageAddress(const ProgramState& state, const DeploymentValue& deploymentValue, const QString& key,
+                    const QString& page)
 {
-    const QString ours = QStringLiteral("pages/%1/%2").arg(pageFolder(context.state.languageCode), page);
-    return resolveAddress(context.state.programDir, context.deploymentValue(key, ours));
+    const QString ours = QStringLiteral("pages/%1/%2").arg(pageFolder(state.languageCode), page);
+    return resolveAddress(state.programDir, deploymentValue(key, ours));
 }
 
 } // namespace language

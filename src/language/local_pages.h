@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/deployment_value.h"
+
 #include <QString>
 
-struct FormContext;
+struct ProgramState;
 
 // Addresses of the pages the program opens in the browser. A deployment names them in
 // lexorama.ini, section [Deployment]; otherwise our own pages in the program folder serve, in the
@@ -19,6 +21,8 @@ QString pageFolder(const QString& code);
 QString resolveAddress(const QString& programDir, const QString& address);
 
 // The address the deployment gave under key, or our page "pages/<folder>/<page>".
-QString pageAddress(const FormContext& context, const QString& key, const QString& page);
+// The folder follows the state's language code; a file is found in its program folder.
+QString pageAddress(const ProgramState& state, const DeploymentValue& deploymentValue, const QString& key,
+                    const QString& page);
 
 } // namespace language

@@ -1,48 +1,51 @@
 #include "reading/agent_events.h"
 
-#include "app/form_context.h"
+#include "platform/agent.h"
+#include "platform/setting_keys.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "reading/balloon_style.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 void AgentEvents::command(const QString& name)
 {
     if (name == QLatin1String("AdvCharOptions"))
-        m_ctx.agent.setPropertySheetVisible(true);
+        m_agent.setPropertySheetVisible(true);
 }
 
 void AgentEvents::agentPropertyChange()
 {
-    m_ctx.view.setEnabled(Control::OutputStyleOption0, m_ctx.agent.soundEffectsEnabled());
+    m_view.setEnabled(Control::SoundEffectsBox, m_agent.soundEffectsEnabled());
 }
 
 void AgentEvents::speechProgress(int third)
 {
-    m_ctx.view.setCaption(Control::Label1, QString::number(third));
+    m_view.setCaption(Control::RecordingStatusText, QString::number(third));
 }
 
 void AgentEvents::speechFinished()
 {
-    m_ctx.view.setCaption(Control::Label1, m_ctx.state.finishedText);
-    m_ctx.timer3.start();
+    m_view.setCaption(Control::RecordingStatusText, m_state.finishedText);
+    m_recordingStatusTimer.start();
 }
 
-void AgentEvents::timer3Tick()
+void AgentEvents::hideRecordingStatus()
 {
-    m_ctx.view.setVisible(Control::Frame6, false);
-    m_ctx.timer3.stop();
+    m_view.setVisible(Control::RecordingStatus, false);
+    m_recordingStatusTimer.stop();
 }
 
 void AgentEvents::balloonClicked()
 {
-    const bool on = m_ctx.view.value(Control::ChcBlase) == 1;
-    m_ctx.settings.setValue(QStringLiteral("blase"), on ? QString() : QStringLiteral("deaktiv"));
-    if (AgentCharacter* c = m_ctx.current)
+    const bool on = m_view.value(Control::BalloonBox) == 1;
+    m_settings.setValue(setting_keys::kBalloon, on ? QString() : setting_keys::kSwitchedOff);
+    if (AgentCharacter* c = m_state.character)
         reading::setBalloonShown(*c, on);
 }
 
-void AgentEvents::outputStyleClicked(int index)
+void AgentEvents::soundEffectsClicked()
 {
-    if (index == 0 && m_ctx.current)
-        m_ctx.current->setSoundEffectsOn(m_ctx.view.value(Control::OutputStyleOption0) != 0);
+    if (m_state.character)
+        m_state.character->setSoundEffectsOn(m_view.value(Control::SoundEffectsBox) != 0);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+class AgentControl;
 class Dialogs;
+class MainView;
 class ReadingCommands;
 class SettingsStore;
-struct FormContext;
+struct ProgramState;
 
 namespace reading {
 // A character file was refused: tells the user and forgets the stored character, so that the
@@ -17,7 +20,19 @@ void reportRefusedCharacter(Dialogs& dialogs, SettingsStore& settings);
 class CharacterChoice
 {
 public:
-    CharacterChoice(FormContext& context, ReadingCommands& commands) : m_ctx(context), m_commands(commands) {}
+    // abort ends the process at once, without the unload: a character that cannot be loaded,
+    // when the default cannot be loaded either.
+    CharacterChoice(MainView& view, ProgramState& state, SettingsStore& settings, Dialogs& dialogs, AgentControl& agent,
+                    std::function<void(int exitCode)> abort, ReadingCommands& commands)
+        : m_view(view)
+        , m_state(state)
+        , m_settings(settings)
+        , m_dialogs(dialogs)
+        , m_agent(agent)
+        , m_abort(std::move(abort))
+        , m_commands(commands)
+    {
+    }
 
     void chooseAnother();
     void fillAnimationList();
@@ -30,6 +45,11 @@ public:
     static QString greetingPhrases(const QString& languageCode);
 
 private:
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    SettingsStore& m_settings;
+    Dialogs& m_dialogs;
+    AgentControl& m_agent;
+    std::function<void(int exitCode)> m_abort;
     ReadingCommands& m_commands;
 };

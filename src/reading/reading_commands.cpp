@@ -1,61 +1,56 @@
 #include "reading/reading_commands.h"
 
-#include "app/form_context.h"
 #include "language/caption_table.h"
 #include "language/language_codes.h"
+#include "platform/agent.h"
 #include "platform/timer.h"
 #include "reading/balloon_style.h"
 #include "reading/sentence_steps.h"
 #include "reading/speech_text.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 #include <cstdint>
 
-void ReadingCommands::command1Click(int index)
+// Every command first cuts the text box to the length the character accepts.
+void ReadingCommands::cutText()
 {
-    MainView& view = m_ctx.view;
+    MainView& view = m_view;
     const QString text = view.text();
     if (text.size() > kMaxTextLength) {
         view.setText(text.left(kMaxTextLength));
         speakTextChanged();
     }
-    switch (index) {
-    case 0:
-        animate();
-        break;
-    case 1:
-        forgetBoxSpeech();
-        if (m_ctx.current)
-            m_ctx.current->stop();
-        break;
-    case 2:
-        read();
-        break;
-    case 3:
-        move();
-        break;
-    default:
-        break;
-    }
+}
+
+void ReadingCommands::stop()
+{
+    cutText();
+    forgetBoxSpeech();
+    if (m_state.character)
+        m_state.character->stop();
 }
 
 void ReadingCommands::animate()
 {
-    const QStringList names = m_ctx.view.animationNames();
+    cutText();
+    const QStringList names = m_view.animationNames();
     // The index is an 8-bit number: a longer list still draws from all of it.
-    const int i = int(names.size() * m_ctx.random());
-    if (m_ctx.current && i < names.size())
-        m_ctx.current->play(names[i]);
-    m_ctx.view.setEnabled(Control::Animate, false);
-    m_ctx.timer1.start();
+    const int i = int(names.size() * m_random());
+    if (m_state.character && i < names.size())
+        m_state.character->play(names[i]);
+    m_view.setEnabled(Control::Animate, false);
+    m_animatePauseTimer.start();
 }
 
 void ReadingCommands::read()
 {
-    MainView& view = m_ctx.view;
-    m_ctx.state.speechVolume = 1000 * std::int64_t(view.value(Control::HScroll3));
-    if (AgentCharacter* c = m_ctx.current) {
-        reading::setBalloonShown(*c, view.value(Control::ChcBlase) == 1);
-        c->setLanguageId(language::languageIdForCode(m_ctx.state.languageCode));
+    cutText();
+    MainView& view = m_view;
+    m_state.speechVolume = 1000 * std::int64_t(view.value(Control::VolumeSlider));
+    if (AgentCharacter* c = m_state.character) {
+        reading::setBalloonShown(*c, view.value(Control::BalloonBox) == 1);
+        c->setLanguageId(language::languageIdForCode(m_state.languageCode));
         const QString text = view.text();
         if (!text.isEmpty()) {
             m_readText = text;
@@ -73,15 +68,16 @@ void ReadingCommands::read()
 
 void ReadingCommands::move()
 {
-    const int x = int(m_ctx.random() * 600);
-    const int y = int(m_ctx.random() * 600);
-    if (m_ctx.current)
-        m_ctx.current->moveTo(x, y);
+    cutText();
+    const int x = int(m_random() * 600);
+    const int y = int(m_random() * 600);
+    if (m_state.character)
+        m_state.character->moveTo(x, y);
 }
 
 void ReadingCommands::pauseOrResume()
 {
-    AgentCharacter* c = m_ctx.current;
+    AgentCharacter* c = m_state.character;
     if (!c)
         return;
     if (c->isPaused())
@@ -92,7 +88,7 @@ void ReadingCommands::pauseOrResume()
 
 void ReadingCommands::stepSentence(int step)
 {
-    AgentCharacter* c = m_ctx.current;
+    AgentCharacter* c = m_state.character;
     if (!c)
         return;
     const std::optional<SpeechPosition> at = c->speechPosition();
@@ -113,26 +109,26 @@ void ReadingCommands::showMenuCaptions(std::uint8_t languageIndex)
 {
     if (const language::Language* l = language::findLanguageByIndex(languageIndex)) {
         for (const language::CaptionRow& row : language::readingMenuRows())
-            m_ctx.view.setCaption(row.control, language::text(row, l->column));
+            m_view.setCaption(row.control, language::text(row, l->column));
     }
 }
 
 void ReadingCommands::enableControls()
 {
-    MainView& view = m_ctx.view;
-    view.setEnabled(Control::AnimationListBox, true);
+    MainView& view = m_view;
+    view.setEnabled(Control::AnimationList, true);
     view.setEnabled(Control::Stop, true);
     view.setEnabled(Control::Move, true);
-    if (m_ctx.agent.audioOutputEnabled() && m_ctx.agent.soundEffectsEnabled())
-        view.setEnabled(Control::OutputStyleOption0, true);
-    view.setEnabled(Control::OutputStyleOption1, true);
+    if (m_agent.audioOutputEnabled() && m_agent.soundEffectsEnabled())
+        view.setEnabled(Control::SoundEffectsBox, true);
+    view.setEnabled(Control::StopBeforeNextBox, true);
     view.setEnabled(Control::SpeakText, true);
     view.setTextBackgroundEnabledLook(true);
 }
 
 void ReadingCommands::speakTextChanged()
 {
-    MainView& view = m_ctx.view;
+    MainView& view = m_view;
     // Positions heard from now on no longer fit the text.
     forgetBoxSpeech();
     if (view.hasText()) {
@@ -146,23 +142,23 @@ void ReadingCommands::speakTextChanged()
 
 void ReadingCommands::speakTextGotFocus()
 {
-    MainView& view = m_ctx.view;
+    MainView& view = m_view;
     if (!view.isEnabled(Control::Read))
         return;
     view.setDefaultButton(Control::Read);
     view.selectText(0, int(view.text().size()));
 }
 
-void ReadingCommands::timer1Tick()
+void ReadingCommands::animatePauseEnded()
 {
-    m_ctx.view.setEnabled(Control::Animate, true);
-    m_ctx.timer1.stop();
+    m_view.setEnabled(Control::Animate, true);
+    m_animatePauseTimer.stop();
 }
 
 QString ReadingCommands::buildSpeechText(const QString& text) const
 {
-    return reading::buildSpeechText(text, m_ctx.view.value(Control::ChStand) == 1, m_ctx.state.speechVolume,
-                                    m_ctx.state.speechPitch, m_ctx.state.speechSpeed);
+    return reading::buildSpeechText(text, m_view.value(Control::StandardBox) == 1, m_state.speechVolume,
+                                    m_state.speechPitch, m_state.speechSpeed);
 }
 
 void ReadingCommands::wordSpoken(const QString& spokenText, int position, int length)
@@ -172,13 +168,13 @@ void ReadingCommands::wordSpoken(const QString& spokenText, int position, int le
     const int textLength = int(m_readSpoken.size()) - m_readTagLength;
     // After a sentence step the speech begins further into the box's text.
     if (const auto word = reading::wordInText(position, length, m_readTagLength, textLength))
-        m_ctx.view.highlightSpokenWord(m_readFrom + word->start, word->length);
+        m_view.highlightSpokenWord(m_readFrom + word->start, word->length);
 }
 
 void ReadingCommands::speechEnded(const QString& spokenText)
 {
     if (!m_readSpoken.isEmpty() && spokenText == m_readSpoken)
-        m_ctx.view.clearSpokenWord();
+        m_view.clearSpokenWord();
 }
 
 void ReadingCommands::forgetBoxSpeech()
@@ -186,5 +182,5 @@ void ReadingCommands::forgetBoxSpeech()
     if (m_readSpoken.isEmpty())
         return;
     m_readSpoken.clear();
-    m_ctx.view.clearSpokenWord();
+    m_view.clearSpokenWord();
 }

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
-struct FormContext;
+class AgentControl;
+class MainView;
+class Timer;
+struct ProgramState;
 
 // The four command buttons (animate, stop, read, move), the text box's availability rules
 // and the composition of the text the character speaks.
@@ -12,15 +16,28 @@ class ReadingCommands
 public:
     static constexpr int kMaxTextLength = 33000;
 
-    explicit ReadingCommands(FormContext& context) : m_ctx(context) {}
+    // random: uniform in [0, 1), for the animation and the place a move goes to.
+    ReadingCommands(MainView& view, ProgramState& state, AgentControl& agent, Timer& animatePauseTimer,
+                    std::function<double()> random)
+        : m_view(view), m_state(state), m_agent(agent), m_animatePauseTimer(animatePauseTimer), m_random(std::move(random))
+    {
+    }
 
-    // Index 0 animate, 1 stop, 2 read, 3 move; any other index only cuts the text.
-    void command1Click(int index);
+    // The four buttons; each first cuts the text box to kMaxTextLength.
+
+    // A random animation; the button rests until animatePauseEnded().
+    void animate();
+    void stop();
+    // The text box's text, with speech tags unless "Standard" is ticked.
+    void read();
+    // Somewhere at random on the screen.
+    void move();
     // Makes available what needs a loaded character.
     void enableControls();
     void speakTextChanged();
     void speakTextGotFocus();
-    void timer1Tick();
+    // The animate button's pause timer ran out.
+    void animatePauseEnded();
     // Holds the reading where it is, or goes on with it; nothing when nothing is being said.
     void pauseOrResume();
     // Reads on from the start of the next (1) or previous (-1) sentence of the text that
@@ -36,13 +53,14 @@ public:
     void speechEnded(const QString& spokenText);
 
 private:
-    void animate();
-    void read();
-    void move();
-
+    void cutText();
     void forgetBoxSpeech();
 
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    AgentControl& m_agent;
+    Timer& m_animatePauseTimer;
+    std::function<double()> m_random;
     // What Read! gave, for the sentence steps and the marked word: the text, where the speech
     // being heard starts in it, the text with tags handed to the character for that, and the
     // length of those tags.

@@ -1,13 +1,14 @@
 #pragma once
 
-struct FormContext;
+class MainView;
+struct ProgramState;
 
 // The speed, pitch and volume sliders with their value labels, and the "Standard" switch
 // that hands all three over to the speech engine's own settings.
 class SpeechParameters
 {
 public:
-    explicit SpeechParameters(FormContext& context) : m_ctx(context) {}
+    SpeechParameters(MainView& view, ProgramState& state) : m_view(view), m_state(state) {}
 
     void speedChanged();
     void pitchChanged();
@@ -15,5 +16,6 @@ public:
     void standardClicked();
 
 private:
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
 };

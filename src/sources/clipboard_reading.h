@@ -3,8 +3,10 @@
 #include <QObject>
 #include <memory>
 
-struct FormContext;
+class Clipboard;
+class MainView;
 class ReadingCommands;
+struct ProgramState;
 
 // The clipboard as a text source: the "Read clipboard" and "Insert" buttons, and automatic
 // reading of every clipboard change while the user has switched it on. Owned by the form.
@@ -18,7 +20,7 @@ public:
     // Clipboard text beyond this many UTF-16 units is not read aloud.
     static constexpr int kMaxClipboardChars = 31000;
 
-    ClipboardReading(FormContext& context, ReadingCommands& reading);
+    ClipboardReading(MainView& view, ProgramState& state, Clipboard& clipboard, ReadingCommands& reading);
     ~ClipboardReading();
 
     // The character speaks the clipboard text, with the speech tags unless "Standard" is
@@ -38,7 +40,9 @@ public:
     void clipboardChanged();
 
 private:
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    Clipboard& m_clipboard;
     ReadingCommands& m_reading;
     bool m_speakAlways = false;
     // Context of the connection to the clipboard's change signal: the watch lives as long as it.

@@ -1,9 +1,14 @@
 #pragma once
 
-#include <QStringList>
+#include "platform/deployment_value.h"
 
-struct FormContext;
+#include <QStringList>
+#include <functional>
+
+class MainView;
+class ProverbDatabase;
 class ReadingCommands;
+struct ProgramState;
 
 // The proverbs and tongue twisters of the current language: the encrypted database beside
 // the program, the two record sets of one language, the buttons that pick an entry at
@@ -16,7 +21,9 @@ class ProverbSets
 public:
     enum class Set { Proverbs, TongueTwisters };
 
-    ProverbSets(FormContext& context, ReadingCommands& reading);
+    // random: uniform in [0, 1), for the random entry.
+    ProverbSets(MainView& view, ProgramState& state, ProverbDatabase& database, DeploymentValue deploymentValue,
+                std::function<double()> random, ReadingCommands& reading);
 
     // "zgb.mdb" in the program folder, with the password the deployment sets.
     bool openDatabase();
@@ -43,7 +50,11 @@ private:
     const Records& records(Set set) const { return set == Set::Proverbs ? m_proverbs : m_twisters; }
     void showPosition(Set set);
 
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    ProverbDatabase& m_database;
+    DeploymentValue m_deploymentValue;
+    std::function<double()> m_random;
     ReadingCommands& m_reading;
     Records m_proverbs;
     Records m_twisters;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/form_context.h"
 #include "reading/reading_commands.h"
+#include "view/main_view.h"
 
 namespace sources {
 
 // Replaces the whole text of the text box. A real change runs the box's change handling,
 // exactly as an edit by the user would.
-inline void replaceSpeakText(FormContext& ctx, ReadingCommands& reading, const QString& text)
+inline void replaceSpeakText(MainView& view, ReadingCommands& reading, const QString& text)
 {
-    if (text.isEmpty() ? !ctx.view.hasText() : ctx.view.text() == text)
+    if (text.isEmpty() ? !view.hasText() : view.text() == text)
         return;
-    ctx.view.setText(text);
+    view.setText(text);
     reading.speakTextChanged();
 }
 

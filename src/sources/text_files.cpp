@@ -1,9 +1,10 @@
 #include "sources/text_files.h"
 
-#include "app/form_context.h"
 #include "platform/dialogs.h"
 #include "platform/regular_file.h"
 #include "sources/text_box.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -235,8 +236,10 @@ QString sources::dialogFolder(const QString& programDir)
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-TextFiles::TextFiles(FormContext& context, ReadingCommands& reading)
-    : m_ctx(context)
+TextFiles::TextFiles(MainView& view, ProgramState& state, Dialogs& dialogs, ReadingCommands& reading)
+    : m_view(view)
+    , m_state(state)
+    , m_dialogs(dialogs)
     , m_reading(reading)
 {
     m_pool.setMaxThreadCount(1);
@@ -251,7 +254,7 @@ TextFiles::~TextFiles()
 
 void TextFiles::tell(language::FileMessage message, const QString& path, const QString& reason)
 {
-    QString text = language::fileMessage(message, m_ctx.state.languageIndex);
+    QString text = language::fileMessage(message, m_state.languageIndex);
     if (message == language::FileMessage::OneFileOnly)
         text = text.arg(path);
     else if (message == language::FileMessage::TooLarge)
@@ -260,13 +263,13 @@ void TextFiles::tell(language::FileMessage message, const QString& path, const Q
         text = text.arg(QDir::toNativeSeparators(path));
     else
         text = text.arg(QDir::toNativeSeparators(path), reason);
-    m_ctx.dialogs.message(text.trimmed());
+    m_dialogs.message(text.trimmed());
 }
 
 void TextFiles::open()
 {
-    const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
-        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_dialogs.openFile(
+        {sources::dialogFolder(m_state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     openPath(chosen.path);
@@ -338,7 +341,7 @@ void TextFiles::opened()
         tell(language::FileMessage::NotText, path);
         return;
     }
-    sources::replaceSpeakText(m_ctx, m_reading, loaded.text);
+    sources::replaceSpeakText(m_view, m_reading, loaded.text);
     // The box holds the text now: no second copy here.
     loaded.text = QString();
     m_opened = Opened{std::move(loaded.bytes), loaded.format, loaded.identity};
@@ -346,12 +349,12 @@ void TextFiles::opened()
 
 void TextFiles::save()
 {
-    const Dialogs::FileResult chosen = m_ctx.dialogs.saveFile(
-        {sources::dialogFolder(m_ctx.state.programDir), kTextFilter, 1, m_fileName});
+    const Dialogs::FileResult chosen = m_dialogs.saveFile(
+        {sources::dialogFolder(m_state.programDir), kTextFilter, 1, m_fileName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_fileName = chosen.path;
-    if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(m_ctx.state.overwritePrompt))
+    if (QFileInfo(chosen.path).isFile() && !m_dialogs.askYesNo(m_state.overwritePrompt))
         return;
     const bool wasBusy = isBusy();
     ++m_saves;
@@ -373,7 +376,7 @@ void TextFiles::save()
     });
     watcher->setFuture(promise->future());
     promise->start();
-    m_pool.start([promise, opened = m_opened, text = m_ctx.view.text(), path = chosen.path] {
+    m_pool.start([promise, opened = m_opened, text = m_view.text(), path = chosen.path] {
         QByteArray bytes;
         if (opened && sources::textIdentity(text) == opened->identity)
             bytes = opened->bytes;

@@ -12,8 +12,10 @@
 #include <functional>
 #include <optional>
 
-struct FormContext;
+class Dialogs;
+class MainView;
 class ReadingCommands;
+struct ProgramState;
 
 namespace sources {
 
@@ -95,7 +97,7 @@ QString dialogFolder(const QString& programDir);
 class TextFiles
 {
 public:
-    TextFiles(FormContext& context, ReadingCommands& reading);
+    TextFiles(MainView& view, ProgramState& state, Dialogs& dialogs, ReadingCommands& reading);
     // Waits for a file still being read.
     ~TextFiles();
 
@@ -135,7 +137,9 @@ private:
         sources::TextIdentity identity;
     };
 
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    Dialogs& m_dialogs;
     ReadingCommands& m_reading;
     QString m_fileName;
     std::optional<Opened> m_opened;

@@ -1,12 +1,14 @@
 #include "sources/wave_files.h"
 
-#include "app/form_context.h"
+#include "platform/agent.h"
 #include "platform/dialogs.h"
 #include "platform/speech_control.h"
 #include "platform/timer.h"
 #include "language/file_messages.h"
 #include "language/languages.h"
 #include "sources/text_files.h"
+#include "view/main_view.h"
+#include "view/program_state.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +17,17 @@
 
 Q_LOGGING_CATEGORY(lcWaveFiles, "lexorama.sources.wave")
 
-WaveFiles::WaveFiles(FormContext& context)
-    : m_ctx(context)
+WaveFiles::WaveFiles(MainView& view, ProgramState& state, Dialogs& dialogs, SpeechControl& speech,
+                     Timer& recordingStatusTimer)
+    : m_view(view)
+    , m_state(state)
+    , m_dialogs(dialogs)
+    , m_speech(speech)
+    , m_recordingStatusTimer(recordingStatusTimer)
 {
-    QObject::connect(&m_ctx.speech, &SpeechControl::failed, &m_connections,
+    QObject::connect(&m_speech, &SpeechControl::failed, &m_connections,
                      [this](const QString& reason) { recordingFailed(reason); });
-    QObject::connect(&m_ctx.speech, &SpeechControl::finished, &m_connections,
+    QObject::connect(&m_speech, &SpeechControl::finished, &m_connections,
                      [this](int, int, int) { m_recording.clear(); });
 }
 
@@ -32,32 +39,32 @@ std::int32_t WaveFiles::recordLanguageFor(const QString& languageCode)
 
 void WaveFiles::record()
 {
-    ProgramState& state = m_ctx.state;
+    ProgramState& state = m_state;
     // Once the user confirmed an engine, the interface language no longer decides it.
     if (!state.engineChosen) {
         if (const std::int32_t id = recordLanguageFor(state.languageCode))
             state.recordLanguageId = id;
     }
     const Dialogs::FileResult chosen =
-        m_ctx.dialogs.saveFile({QString(), QStringLiteral("Wave (*.wav)|*.wav"), 1, m_recordName});
+        m_dialogs.saveFile({QString(), QStringLiteral("Wave (*.wav)|*.wav"), 1, m_recordName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_recordName = chosen.path;
-    if (QFileInfo(chosen.path).isFile() && !m_ctx.dialogs.askYesNo(state.overwritePrompt))
+    if (QFileInfo(chosen.path).isFile() && !m_dialogs.askYesNo(state.overwritePrompt))
         return;
 
     // A status left from the previous recording must not hide or mislabel this one.
-    m_ctx.timer3.stop();
-    m_ctx.view.setCaption(Control::Label1, QString());
-    m_ctx.view.setVisible(Control::Frame6, true);
+    m_recordingStatusTimer.stop();
+    m_view.setCaption(Control::RecordingStatusText, QString());
+    m_view.setVisible(Control::RecordingStatus, true);
 
-    SpeechControl& speech = m_ctx.speech;
+    SpeechControl& speech = m_speech;
     speech.selectEngine(engineForRecording());
     m_recording = chosen.path;
     speech.setOutputWaveFile(chosen.path);
     speech.reset();
     // The whole text: recording has no length limit.
-    speech.speak(m_ctx.view.text());
+    speech.speak(m_view.text());
 }
 
 void WaveFiles::cancelRecording()
@@ -66,8 +73,8 @@ void WaveFiles::cancelRecording()
         return;
     m_recording.clear();
     // The engine writes beside the destination and renames only a complete recording.
-    m_ctx.speech.reset();
-    m_ctx.view.setVisible(Control::Frame6, false);
+    m_speech.reset();
+    m_view.setVisible(Control::RecordingStatus, false);
 }
 
 // The first engine of the wanted language, or one past the searched range (which selects
@@ -75,10 +82,10 @@ void WaveFiles::cancelRecording()
 // matches, whatever it answers.
 int WaveFiles::engineForRecording() const
 {
-    const SpeechControl& speech = m_ctx.speech;
+    const SpeechControl& speech = m_speech;
     int i = 1;
     for (; i <= kEnginesSearched; ++i) {
-        if (i <= speech.engineCount() && speech.engineLanguageId(i) == m_ctx.state.recordLanguageId)
+        if (i <= speech.engineCount() && speech.engineLanguageId(i) == m_state.recordLanguageId)
             break;
     }
     return i;
@@ -89,24 +96,24 @@ int WaveFiles::engineForRecording() const
 void WaveFiles::recordingFailed(const QString& reason)
 {
     qCWarning(lcWaveFiles) << "recording failed:" << reason;
-    m_ctx.view.setVisible(Control::Frame6, false);
+    m_view.setVisible(Control::RecordingStatus, false);
     if (m_recording.isEmpty())
         return;
     const QString path = std::exchange(m_recording, QString());
-    m_ctx.dialogs.message(language::fileMessage(language::FileMessage::CannotRecord, m_ctx.state.languageIndex)
+    m_dialogs.message(language::fileMessage(language::FileMessage::CannotRecord, m_state.languageIndex)
                               .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void WaveFiles::play()
 {
-    const Dialogs::FileResult chosen = m_ctx.dialogs.openFile(
-        {sources::dialogFolder(m_ctx.state.programDir), QStringLiteral("Klang-Dateien (*.wav)|*.wav"), 1, m_playName});
+    const Dialogs::FileResult chosen = m_dialogs.openFile(
+        {sources::dialogFolder(m_state.programDir), QStringLiteral("Klang-Dateien (*.wav)|*.wav"), 1, m_playName});
     if (chosen.outcome != Dialogs::Outcome::Chosen)
         return;
     m_playName = chosen.path;
     // Only an ordinary file: a pipe would block the character, a device never end.
     const QFileInfo file(chosen.path);
-    if (!file.isFile() || !file.isReadable() || !m_ctx.current)
+    if (!file.isFile() || !file.isReadable() || !m_state.character)
         return;
-    m_ctx.current->speak(QString(), chosen.path);
+    m_state.character->speak(QString(), chosen.path);
 }

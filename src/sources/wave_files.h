@@ -4,7 +4,11 @@
 #include <QString>
 #include <cstdint>
 
-struct FormContext;
+class Dialogs;
+class MainView;
+class SpeechControl;
+class Timer;
+struct ProgramState;
 
 // Recording the text box into a wave file through the window's speech control, and the
 // character speaking a wave file with moving lips. Owned by the form; the speech
@@ -15,7 +19,8 @@ public:
     // Engines asked for the recording language: 1 to this number.
     static constexpr int kEnginesSearched = 20;
 
-    explicit WaveFiles(FormContext& context);
+    WaveFiles(MainView& view, ProgramState& state, Dialogs& dialogs, SpeechControl& speech,
+              Timer& recordingStatusTimer);
 
     void record();
     // Drops the recording under way: its partial file goes, a file it was to replace stays.
@@ -33,7 +38,11 @@ private:
 
     void recordingFailed(const QString& reason);
 
-    FormContext& m_ctx;
+    MainView& m_view;
+    ProgramState& m_state;
+    Dialogs& m_dialogs;
+    SpeechControl& m_speech;
+    Timer& m_recordingStatusTimer;
     // Context of the connection to the speech control: it ends with this object.
     QObject m_connections;
     QString m_recordName;

@@ -1,6 +1,10 @@
 #pragma once
 
-struct FormContext;
+class Autostart;
+class Dialogs;
+class SettingsStore;
+class Timer;
+struct ProgramState;
 
 // The greeting at login: the Extras items that enter the program into the user's autostart
 // with a message of their own or take it out again, and the greeting the character speaks
@@ -8,13 +12,20 @@ struct FormContext;
 class Greeting
 {
 public:
-    explicit Greeting(FormContext& context) : m_ctx(context) {}
+    Greeting(ProgramState& state, SettingsStore& settings, Dialogs& dialogs, Autostart& autostart, Timer& greetingTimer)
+        : m_state(state), m_settings(settings), m_dialogs(dialogs), m_autostart(autostart), m_greetingTimer(greetingTimer)
+    {
+    }
 
-    void yesClicked();
-    void noClicked();
+    void switchOn();
+    void switchOff();
     // The one tick of the greeting timer.
-    void timer2Tick();
+    void greet();
 
 private:
-    FormContext& m_ctx;
+    ProgramState& m_state;
+    SettingsStore& m_settings;
+    Dialogs& m_dialogs;
+    Autostart& m_autostart;
+    Timer& m_greetingTimer;
 };

@@ -18,27 +18,27 @@ TEST_F(MainFormTest, FirstStartRestoresDefaultsAndShowsTheCharacter)
     agent.nextCharacter()->style = 0x10;
     form.load();
 
-    EXPECT_EQ(view.value(Control::ChStand), 1);
-    EXPECT_FALSE(view.isEnabled(Control::HScroll1));
-    EXPECT_EQ(view.value(Control::ChcBlase), 1);
+    EXPECT_EQ(view.value(Control::StandardBox), 1);
+    EXPECT_FALSE(view.isEnabled(Control::SpeedSlider));
+    EXPECT_EQ(view.value(Control::BalloonBox), 1);
     EXPECT_EQ(settings.values.value("blase", "absent"), QString()) << "ticking the box stores an empty flag";
-    EXPECT_EQ(view.caption(Control::LblBrz), "150");
-    EXPECT_EQ(view.caption(Control::Lblton), "175");
-    EXPECT_EQ(view.caption(Control::LblVol), "75");
+    EXPECT_EQ(view.caption(Control::SpeedValue), "150");
+    EXPECT_EQ(view.caption(Control::PitchValue), "175");
+    EXPECT_EQ(view.caption(Control::VolumeValue), "75");
     EXPECT_EQ(state.speechSpeed, 150);
     EXPECT_EQ(state.speechPitch, 175);
     EXPECT_EQ(state.speechVolume, 75000);
 
     FakeCharacter* c = character();
     ASSERT_TRUE(c);
-    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(state.character, c);
     EXPECT_EQ(c->languageIds, std::vector<std::uint32_t>{1033});
     EXPECT_EQ(view.names, QStringList({"Wave", "Greet"}));
     EXPECT_EQ(c->left(), 208);
     EXPECT_EQ(c->top(), 96);
     EXPECT_EQ(c->calls, QStringList{"show"});
     EXPECT_EQ(c->style, 0x11u) << "balloon bit set, other bits kept";
-    EXPECT_TRUE(timer2.active);
+    EXPECT_TRUE(greetingTimer.active);
     EXPECT_TRUE(view.isEnabled(Control::Stop));
     EXPECT_TRUE(view.isEnabled(Control::Move));
     EXPECT_TRUE(view.isEnabled(Control::SpeakText));
@@ -54,13 +54,13 @@ TEST_F(MainFormTest, StoredValuesAreRestoredAndNonsenseIgnored)
     agent.nextCharacter()->style = 0xFF;
     form.load();
 
-    EXPECT_EQ(view.value(Control::ChStand), 0);
-    EXPECT_TRUE(view.isEnabled(Control::HScroll1));
-    EXPECT_EQ(view.value(Control::ChcBlase), 0);
+    EXPECT_EQ(view.value(Control::StandardBox), 0);
+    EXPECT_TRUE(view.isEnabled(Control::SpeedSlider));
+    EXPECT_EQ(view.value(Control::BalloonBox), 0);
     EXPECT_EQ(settings.values.value("blase"), "nein") << "an unticked box runs no handler at load";
-    EXPECT_EQ(view.value(Control::HScroll1), 200) << "200.5 rounds half to even";
-    EXPECT_EQ(view.value(Control::HScroll2), 175);
-    EXPECT_EQ(view.value(Control::HScroll3), 75);
+    EXPECT_EQ(view.value(Control::SpeedSlider), 200) << "200.5 rounds half to even";
+    EXPECT_EQ(view.value(Control::PitchSlider), 175);
+    EXPECT_EQ(view.value(Control::VolumeSlider), 75);
     EXPECT_EQ(state.speechSpeed, 200);
     EXPECT_EQ(character()->languageIds, std::vector<std::uint32_t>{1049});
     EXPECT_EQ(character()->style, 0xFEu);
@@ -76,7 +76,7 @@ TEST_F(MainFormTest, UnloadableCharacterEndsWithoutWritingAnythingButThePathRemo
     EXPECT_EQ(abortCode, 1);
     EXPECT_FALSE(settings.values.contains("pfad"));
     EXPECT_EQ(settings.writes, QStringList{"blase"}) << "only the check box restore wrote before the load";
-    EXPECT_FALSE(timer2.active);
+    EXPECT_FALSE(greetingTimer.active);
 }
 
 TEST_F(MainFormTest, UnloadSavesSliderValuesOnlyWithoutStandard)
@@ -87,14 +87,14 @@ TEST_F(MainFormTest, UnloadSavesSliderValuesOnlyWithoutStandard)
     EXPECT_EQ(settings.values.value("stand", "absent"), QString());
     EXPECT_EQ(settings.values.value("Brzina"), "90") << "older values stay";
     EXPECT_EQ(agent.unloads, QStringList{"CharacterID"});
-    EXPECT_EQ(context.current, nullptr);
+    EXPECT_EQ(state.character, nullptr);
 
     FormFixture other;
     MainForm form2(other.context);
     form2.load();
-    other.view.setValue(Control::ChStand, 0);
-    form2.onClicked(Control::ChStand);
-    for (auto [slider, v] : {std::pair{Control::HScroll1, 200}, {Control::HScroll2, 100}, {Control::HScroll3, 50}}) {
+    other.view.setValue(Control::StandardBox, 0);
+    form2.onClicked(Control::StandardBox);
+    for (auto [slider, v] : {std::pair{Control::SpeedSlider, 200}, {Control::PitchSlider, 100}, {Control::VolumeSlider, 50}}) {
         other.view.setValue(slider, v);
         form2.onValueChanged(slider);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_view.h"
+#include "view/main_view.h"
 
 #include <QMap>
 #include <QPair>
@@ -11,18 +11,18 @@ class FakeMainView : public MainView
 public:
     FakeMainView()
     {
-        for (Control c : {Control::SpeakText, Control::Stop, Control::Read, Control::Move, Control::AnimationListBox,
-                          Control::OutputStyleOption0, Control::OutputStyleOption1, Control::HScroll1,
-                          Control::HScroll2, Control::HScroll3, Control::Andere})
+        for (Control c : {Control::SpeakText, Control::Stop, Control::Read, Control::Move, Control::AnimationList,
+                          Control::SoundEffectsBox, Control::StopBeforeNextBox, Control::SpeedSlider,
+                          Control::PitchSlider, Control::VolumeSlider, Control::RussianItem})
             enabled[c] = false;
-        visible[Control::Frame6] = false;
-        values[Control::ChStand] = 1;
-        values[Control::ChcBlase] = 0;
-        values[Control::OutputStyleOption0] = 1;
-        values[Control::OutputStyleOption1] = 1;
-        values[Control::HScroll1] = 150;
-        values[Control::HScroll2] = 175;
-        values[Control::HScroll3] = 75;
+        visible[Control::RecordingStatus] = false;
+        values[Control::StandardBox] = 1;
+        values[Control::BalloonBox] = 0;
+        values[Control::SoundEffectsBox] = 1;
+        values[Control::StopBeforeNextBox] = 1;
+        values[Control::SpeedSlider] = 150;
+        values[Control::PitchSlider] = 175;
+        values[Control::VolumeSlider] = 75;
     }
 
     QString caption(Control c) const override { return captions.value(c); }
@@ -50,7 +50,6 @@ public:
     void setTextBackgroundEnabledLook(bool w) override { windowColour = w; }
     void highlightSpokenWord(int start, int length) override { spokenWord = {start, length}; }
     void clearSpokenWord() override { spokenWord = {-1, 0}; }
-    void setCyrillicFont() override { cyrillic = true; }
     void setSpokenNames(const SpokenNames& n) override { spokenNames = n; }
     void setDialogLanguage(const QString& l) override { dialogLanguage = l; }
     void setDefaultButton(Control b) override { defaultBtn = b; }
@@ -75,7 +74,6 @@ public:
     int selLength = 0;
     bool windowColour = false;
     QPair<int, int> spokenWord{-1, 0};  // start, length; -1 when none is marked
-    bool cyrillic = false;
     SpokenNames spokenNames;
     QString dialogLanguage;
     Control defaultBtn = Control::Window;

@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/fakes/fake_speech_control.h"
 #include "platform/fakes/fake_timer.h"
+#include "view/program_state.h"
 
 #include <deque>
 
@@ -30,7 +31,7 @@ struct FormFixture {
     FakeAutostart autostart;
     FakeBrowser browser;
     QMap<QString, QString> deployment;
-    FakeTimer timer1, timer2, timer3, timerR;
+    FakeTimer animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer;
     std::deque<double> randoms;
     int abortCode = -1;
 
@@ -44,7 +45,7 @@ struct FormFixture {
                             return r;
                         },
                         [this](int code) { abortCode = code; },
-                        timer1, timer2, timer3, timerR};
+                        animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
 
     FormFixture()
     {
@@ -62,6 +63,6 @@ struct FormFixture {
     {
         return FormContext{other, state, settings, dialogs, agent, speech, clipboard, clock, database, autostart,
                            browser, context.deploymentValue, context.random, context.abort,
-                           timer1, timer2, timer3, timerR};
+                           animatePauseTimer, greetingTimer, recordingStatusTimer, secondPageTimer};
     }
 };

@@ -1,4 +1,4 @@
-#include "app/program_state.h"
+#include "view/program_state.h"
 #include "common/test_support.h"
 #include "engine_window/engine_form.h"
 #include "engine_window/engine_window.h"
@@ -98,7 +98,7 @@ TEST_F(EngineWindowTest, OkAppliesTheChoiceToBothControlsAndEnablesTest)
     window.load();
     own.calls.clear();
     view.selected = 1;
-    window.voiceCountClicked();
+    window.engineClicked();
     EXPECT_EQ(own.calls, QStringList{"reset"});
     view.speedValue = 510;
     window.speedChanged();
@@ -121,7 +121,7 @@ TEST_F(EngineWindowTest, OkAppliesTheChoiceToBothControlsAndEnablesTest)
     EXPECT_FALSE(view.testEnabled) << "a change needs OK again before a test";
 }
 
-TEST_F(EngineWindowTest, TestRestartsTheSentenceAndCommand3ShowsTheLanguage)
+TEST_F(EngineWindowTest, TestRestartsTheSentenceAndTheLanguageButtonShowsTheLanguage)
 {
     window.load();
     view.tt = "Ein langer Satz";
@@ -131,10 +131,10 @@ TEST_F(EngineWindowTest, TestRestartsTheSentenceAndCommand3ShowsTheLanguage)
     EXPECT_EQ(own.calls, QStringList({"reset", "speak Ein langer Satz", "reset", "speak Ein langer Satz"}));
     EXPECT_TRUE(main.calls.isEmpty());
 
-    window.command3Clicked();
+    window.showLanguageId();
     EXPECT_EQ(view.tt, "1033");
     view.selected = 2;
-    window.command3Clicked();
+    window.showLanguageId();
     EXPECT_EQ(view.tt, "3082");
 }
 

@@ -15,22 +15,25 @@ namespace {
 
 using Panel = HelpView::Panel;
 
-// The window as built: the German panel in view with the German text, the others far left.
+// The window as built: the German panel shown with the German text, the others hidden.
 class FakeHelpView : public HelpView
 {
 public:
-    void movePanel(Panel p, int left) override { panels[p] = left; }
-    void setNjemTextVisible(NjemText t, bool v) override { (t == NjemText::Text1 ? text1 : text4) = v; }
+    void setPanelShown(Panel p, bool shown) override { panels[p] = shown; }
+    void setGermanPanelTextVisible(GermanPanelText t, bool v) override
+    {
+        (t == GermanPanelText::German ? germanText : italianText) = v;
+    }
     void setAuthorToolTip(const QString& t) override { toolTip = t; }
     void setTitleCaption(const QString& t) override { title = t; }
     void setDownloadCaption(const QString& t) override { download = t; }
 
     Panel inView() const
     {
-        Panel shown = Panel::Njem;
+        Panel shown = Panel::German;
         int count = 0;
         for (auto it = panels.cbegin(); it != panels.cend(); ++it)
-            if (it.value() == 0) {
+            if (it.value()) {
                 shown = it.key();
                 ++count;
             }
@@ -38,14 +41,14 @@ public:
         return shown;
     }
 
-    QMap<Panel, int> panels{{Panel::Njem, 0}, {Panel::Engl, kOutOfView}, {Panel::Espan, kOutOfView}};
-    bool text1 = true, text4 = false;
+    QMap<Panel, bool> panels{{Panel::German, true}, {Panel::English, false}, {Panel::Spanish, false}};
+    bool germanText = true, italianText = false;
     QString toolTip, title = "Label1", download = "Download: additional components";
 };
 
 struct HelpWindowTest : ::testing::Test, FormFixture {
     FakeHelpView view;
-    HelpWindow help{view, context};
+    HelpWindow help{view, state, browser, context.deploymentValue};
     HelpWindowTest() { state.programDir = "/opt/lexorama"; }
 };
 
@@ -60,26 +63,26 @@ TEST_F(HelpWindowTest, EachLanguageShowsItsPanelTextToolTipAndHint)
         const char* toolTip;
         const char* download;
     } cases[] = {
-        {"&H407", Panel::Njem, false, "Schick' eine Mail zum Programmautor!",
+        {"&H407", Panel::German, false, "Schick' eine Mail zum Programmautor!",
          "Download: andere Sprachmaschinen, Sprachfiguren..."},
-        {"&H409", Panel::Engl, false, "Send a mail to the author!", "Download: additional speech engines, agents..."},
-        {"&H0C0A", Panel::Espan, false, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes..."},
-        {"&H0410", Panel::Njem, true, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti..."},
+        {"&H409", Panel::English, false, "Send a mail to the author!", "Download: additional speech engines, agents..."},
+        {"&H0C0A", Panel::Spanish, false, "Manda una mail al autor del programa!", "Bajar: otras speech engines, agentes..."},
+        {"&H0410", Panel::German, true, "Scrive una mail al autore del programma!", "Download: altre speech engines, agenti..."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.code);
         FakeHelpView v;
         state.languageCode = k.code;
-        HelpWindow w(v, context);
+        HelpWindow w(v, state, browser, context.deploymentValue);
         w.load();
         w.applyLanguage();
         EXPECT_EQ(v.inView(), k.panel);
-        EXPECT_EQ(v.panels.value(k.panel == Panel::Engl ? Panel::Njem : Panel::Engl), HelpView::kOutOfView);
+        EXPECT_FALSE(v.panels.value(k.panel == Panel::English ? Panel::German : Panel::English));
         EXPECT_EQ(v.toolTip, QString::fromUtf8(k.toolTip));
         EXPECT_EQ(v.download, QString::fromUtf8(k.download));
-        if (k.panel == Panel::Njem) {
-            EXPECT_EQ(v.text4, k.italianText);
-            EXPECT_EQ(v.text1, !k.italianText);
+        if (k.panel == Panel::German) {
+            EXPECT_EQ(v.italianText, k.italianText);
+            EXPECT_EQ(v.germanText, !k.italianText);
         }
     }
 }
@@ -89,11 +92,11 @@ TEST_F(HelpWindowTest, ReopeningAfterASwitchFollowsTheLanguageButTheHintStays)
     state.languageCode = "&H0410";
     help.load();
     help.applyLanguage();
-    EXPECT_TRUE(view.text4);
+    EXPECT_TRUE(view.italianText);
     state.languageCode = "&H407";
     help.applyLanguage(); // the Info item again, window still open
-    EXPECT_TRUE(view.text1);
-    EXPECT_FALSE(view.text4);
+    EXPECT_TRUE(view.germanText);
+    EXPECT_FALSE(view.italianText);
     EXPECT_EQ(view.toolTip, "Schick' eine Mail zum Programmautor!");
     EXPECT_EQ(view.download, "Download: altre speech engines, agenti...");
 }
@@ -103,14 +106,14 @@ TEST_F(HelpWindowTest, UnknownCodeKeepsTheBuiltInWindowAndItsButtonsQuiet)
     state.languageCode = "&H0419";
     help.load();
     help.applyLanguage();
-    EXPECT_EQ(view.inView(), Panel::Njem);
-    EXPECT_TRUE(view.text1);
+    EXPECT_EQ(view.inView(), Panel::German);
+    EXPECT_TRUE(view.germanText);
     EXPECT_EQ(view.download, "Download: additional components");
     EXPECT_EQ(view.toolTip, QString());
-    help.command1Clicked();
-    help.command2Clicked();
+    help.openAuthorPage();
+    help.openHomePage();
     EXPECT_TRUE(browser.opened.isEmpty());
-    help.command3Clicked();
+    help.openCharactersPage();
     EXPECT_EQ(browser.opened, QStringList{"file:///opt/lexorama/pages/en/characters.html"});
 }
 
@@ -130,8 +133,8 @@ TEST_F(HelpWindowTest, ButtonsOpenThePagesOfTheLanguage)
         SCOPED_TRACE(k.code);
         browser.opened.clear();
         state.languageCode = k.code;
-        help.command1Clicked();
-        help.command2Clicked();
+        help.openAuthorPage();
+        help.openHomePage();
         EXPECT_EQ(browser.opened, (QStringList{k.author, k.home}));
     }
 
@@ -140,11 +143,11 @@ TEST_F(HelpWindowTest, ButtonsOpenThePagesOfTheLanguage)
     browser.opened.clear();
     browser.works = false; // a browser that fails is not looked at
     state.languageCode = "&H407";
-    help.command1Clicked();
-    help.command2Clicked();
+    help.openAuthorPage();
+    help.openHomePage();
     state.languageCode = "&H0410";
-    help.command2Clicked();
-    help.command3Clicked();
+    help.openHomePage();
+    help.openCharactersPage();
     EXPECT_EQ(browser.opened, (QStringList{"https://example.org/feedback", "https://example.org/de",
                                            "https://example.org/", "https://example.org/agents"}));
 }
@@ -162,7 +165,7 @@ TEST(HelpForm, BuiltInTextsInEveryLanguageAndTheVersionLabel)
     f.state.languageCode = "&H0C0A";
     QCoreApplication::setApplicationName("Lexorama");
     QCoreApplication::setApplicationVersion("1.3.0");
-    HelpWindowHost host(f.context);
+    HelpWindowHost host(f.state, f.browser, f.context.deploymentValue);
     host.open();
     HelpForm* form = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -218,8 +221,8 @@ TEST(MainFormWindows, MenuItemsOpenThemAndTheUnloadClosesBoth)
     RecordingWindows windows;
     MainForm form(f.context, &windows);
     form.load();
-    form.onClicked(Control::MnuSpch);
-    form.onClicked(Control::HelpMenu);
+    form.onClicked(Control::SpeechEngineItem);
+    form.onClicked(Control::HelpItem);
     form.onUnload();
     EXPECT_EQ(windows.calls, QStringList({"open engine", "open help", "close engine", "close help"}));
 }

@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "common/form_fixture.h"
 #include "language/interface_language.h"
@@ -70,15 +69,16 @@ TEST(AccessibleNames, EveryControlInEachLanguage)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context = f.contextFor(window);
-    InterfaceLanguage language(context);
+    InterfaceLanguage language(window, f.state, f.settings);
     window.show();
-    window.setCaption(Control::Data1, QStringLiteral("3/120"));
-    const QStringList internal = {"SpeakText", "AnimationListBox", "Data1", "Data2", "VedIdura", "HScroll",
-                                  "TextFrame", "Frame6", "Label1"};
-    const Control captioned[][2] = {{Control::HScroll1, Control::Brzi}, {Control::HScroll2, Control::Visi},
-                                    {Control::HScroll3, Control::Glas}, {Control::Read, Control::Read},
-                                    {Control::ChStand, Control::ChStand}, {Control::CmdBrech, Control::CmdBrech}};
+    window.setCaption(Control::ProverbBrowser, QStringLiteral("3/120"));
+    const QStringList internal = {"SpeakText",   "AnimationList",   "ProverbBrowser", "TongueTwisterBrowser",
+                                  "VedIdura",    "VolumeSlider",    "TextFrame",      "RecordingStatus",
+                                  "Data1",       "Data2",           "HScroll",        "Frame6",
+                                  "Label1"};
+    const Control captioned[][2] = {{Control::SpeedSlider, Control::SpeedCaption}, {Control::PitchSlider, Control::PitchCaption},
+                                    {Control::VolumeSlider, Control::VolumeCaption}, {Control::Read, Control::Read},
+                                    {Control::StandardBox, Control::StandardBox}, {Control::RandomTongueTwister, Control::RandomTongueTwister}};
 
     // German first is the window as built, before any language is applied.
     bool built = true;
@@ -92,9 +92,9 @@ TEST(AccessibleNames, EveryControlInEachLanguage)
         built = false;
         QApplication::processEvents();
         EXPECT_EQ(spoken(window.widget(Control::SpeakText)), QString::fromUtf8(k.textBox));
-        EXPECT_EQ(spoken(window.widget(Control::AnimationListBox)), QString::fromUtf8(k.animations));
-        expectBrowser(window.widget(Control::Data1), k.proverbButtons, k.proverbCounter);
-        expectBrowser(window.widget(Control::Data2), k.twisterButtons, k.twisterCounter);
+        EXPECT_EQ(spoken(window.widget(Control::AnimationList)), QString::fromUtf8(k.animations));
+        expectBrowser(window.widget(Control::ProverbBrowser), k.proverbButtons, k.proverbCounter);
+        expectBrowser(window.widget(Control::TongueTwisterBrowser), k.twisterButtons, k.twisterCounter);
         for (const auto& [control, caption] : captioned)
             EXPECT_EQ(spoken(window.widget(control)), window.caption(caption).remove('&'));
 

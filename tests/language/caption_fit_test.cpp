@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
@@ -18,11 +17,10 @@ TEST(CaptionFit, EveryLanguageShowsEveryCaptionInFull)
         SCOPED_TRACE(code);
         FormFixture f;
         MainWindow window;
-        FormContext context = f.contextFor(window);
         f.state.languageCode = code;
-        InterfaceLanguage language(context);
+        InterfaceLanguage language(window, f.state, f.settings);
         language.applyLanguage();
-        window.setVisible(Control::Frame6, true); // the recording status shows while recording
+        window.setVisible(Control::RecordingStatus, true); // the recording status shows while recording
         window.show();
         QApplication::processEvents();
 

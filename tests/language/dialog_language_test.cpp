@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 #include "common/form_fixture.h"
@@ -22,8 +21,7 @@ TEST(DialogLanguage, QtTextsFollowTheInterfaceLanguage)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context = f.contextFor(window);
-    InterfaceLanguage language(context);
+    InterfaceLanguage language(window, f.state, f.settings);
     const struct {
         const char* code;
         const char* cancel;
@@ -41,7 +39,7 @@ TEST(DialogLanguage, QtTextsFollowTheInterfaceLanguage)
         language.applyLanguage();
         EXPECT_EQ(qtText("QPlatformTheme", "Cancel"), QString::fromUtf8(k.cancel));
         EXPECT_EQ(qtText("QFileDialog", "Look in:"), QString::fromUtf8(k.lookIn));
-        EXPECT_EQ(window.caption(Control::OutputStyleOption0), "Play sound &effects");
+        EXPECT_EQ(window.caption(Control::SoundEffectsBox), "Play sound &effects");
     }
 }
 

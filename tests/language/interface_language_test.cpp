@@ -15,36 +15,36 @@ struct Expected {
     std::array<const char*, 4> text;
 };
 const Expected kExpected[] = {
-    {Control::Frame6, {"Recording...", "Aufnahme...", "Se graba...", "Si ricorda..."}},
-    {Control::MnuImmer, {"Speaks automatically at clipboard change", "Programm reagiert automatisch auf Änderung der Zwischenablage", "Programa habla automaticamente cuando se cambia portapapeles", "Programma reagische automaticamente cuando se cambia Windows-clipboard"}},
-    {Control::MnuJaimmer, {"Yes", "Ja", "Sí", "Sí"}},
-    {Control::MnuNeinimmer, {"No", "Nein", "No", "No"}},
+    {Control::RecordingStatus, {"Recording...", "Aufnahme...", "Se graba...", "Si ricorda..."}},
+    {Control::SpeakAlwaysMenu, {"Speaks automatically at clipboard change", "Programm reagiert automatisch auf Änderung der Zwischenablage", "Programa habla automaticamente cuando se cambia portapapeles", "Programma reagische automaticamente cuando se cambia Windows-clipboard"}},
+    {Control::SpeakAlwaysOnItem, {"Yes", "Ja", "Sí", "Sí"}},
+    {Control::SpeakAlwaysOffItem, {"No", "Nein", "No", "No"}},
     {Control::Window, {"Lexorama: English", "Lexorama: Deutsch", "Lexorama: Español", "Lexorama: Italiano"}},
-    {Control::Klang, {"Speak wave!", "Sprich Klang!", "Habla sonido!", "Parla suono!"}},
-    {Control::Clipb, {"Read clipboard", "Lies Zwischenabl.", "Leye portapapeles", "Legge clipboard"}},
-    {Control::CmdBrech, {"Tongue Twisters", "Zungenbrecher", "Trabalenguas", "Scioglilingua"}},
-    {Control::CmdProverb, {"Proverbs", "Sprichwörter", "Proverbios", "Proverbi"}},
-    {Control::MnuZvuk, {"Record", "Aufnehmen", "Grabar", "Registrare"}},
-    {Control::ChStand, {"Default", "Standard", "Estandarde", "Standard"}},
-    {Control::MnuText, {"&Text", "&Text", "&Texto", "&Testo"}},
-    {Control::MnuOpenT, {"Open", "Öffnen", "Abrír", "Aprire"}},
-    {Control::MnuTextSav, {"Save", "Speichern", "Guardar", "Spostare"}},
-    {Control::MnuAuto, {"Message at windows start", "Gruß beim Windows-Start", "Mensaje al iniciar Windows", "Messaggio al iniziare Windows"}},
-    {Control::Yes, {"Set active", "Aktivieren", "Activar", "Attivare"}},
-    {Control::No, {"Remove", "Deaktivieren", "Remover", "Disattivare"}},
-    {Control::Command2, {"Insert", "Einfügen", "Traer", "Incollare"}},
-    {Control::Fileopen, {"find other &characters...", "&Andere Figur suchen...", "Busca otros muñequitos", "Cerca altri personaggi"}},
-    {Control::FileExit, {"&Exit", "&Beenden", "&Salír", "&Uscire"}},
-    {Control::MnuJezik, {"&Language", "&Sprache", "&Lengua", "&Lingua"}},
-    {Control::MnuDeut, {"German", "De&utsch", "Aleman", "Tedesco"}},
-    {Control::MnuEngl, {"&English", "&Englisch", "&Ingles", "&Inglese"}},
-    {Control::MnuEsp, {"Spanish", "Spanisch", "Español", "Spagnolo"}},
-    {Control::MnuItal, {"Italian", "Italienisch", "Italiano", "Italiano"}},
+    {Control::PlayWave, {"Speak wave!", "Sprich Klang!", "Habla sonido!", "Parla suono!"}},
+    {Control::ReadClipboard, {"Read clipboard", "Lies Zwischenabl.", "Leye portapapeles", "Legge clipboard"}},
+    {Control::RandomTongueTwister, {"Tongue Twisters", "Zungenbrecher", "Trabalenguas", "Scioglilingua"}},
+    {Control::RandomProverb, {"Proverbs", "Sprichwörter", "Proverbios", "Proverbi"}},
+    {Control::RecordItem, {"Record", "Aufnehmen", "Grabar", "Registrare"}},
+    {Control::StandardBox, {"Default", "Standard", "Estandarde", "Standard"}},
+    {Control::TextMenu, {"&Text", "&Text", "&Texto", "&Testo"}},
+    {Control::OpenTextItem, {"Open", "Öffnen", "Abrír", "Aprire"}},
+    {Control::SaveTextItem, {"Save", "Speichern", "Guardar", "Spostare"}},
+    {Control::GreetingMenu, {"Message at windows start", "Gruß beim Windows-Start", "Mensaje al iniciar Windows", "Messaggio al iniziare Windows"}},
+    {Control::GreetingOnItem, {"Set active", "Aktivieren", "Activar", "Attivare"}},
+    {Control::GreetingOffItem, {"Remove", "Deaktivieren", "Remover", "Disattivare"}},
+    {Control::Paste, {"Insert", "Einfügen", "Traer", "Incollare"}},
+    {Control::OtherCharacterItem, {"find other &characters...", "&Andere Figur suchen...", "Busca otros muñequitos", "Cerca altri personaggi"}},
+    {Control::ExitItem, {"&Exit", "&Beenden", "&Salír", "&Uscire"}},
+    {Control::LanguageMenu, {"&Language", "&Sprache", "&Lengua", "&Lingua"}},
+    {Control::GermanItem, {"German", "De&utsch", "Aleman", "Tedesco"}},
+    {Control::EnglishItem, {"&English", "&Englisch", "&Ingles", "&Inglese"}},
+    {Control::SpanishItem, {"Spanish", "Spanisch", "Español", "Spagnolo"}},
+    {Control::ItalianItem, {"Italian", "Italienisch", "Italiano", "Italiano"}},
     {Control::TextFrame, {"Text", "Texteingabe", "Texto", "Testo"}},
-    {Control::ChcBlase, {"Display &word balloon", "Sprechblase anzeigen", "Muestra globo del discurso", "Mostra aerostato di parola"}},
-    {Control::Brzi, {"Speed", "Geschwindigkeit", "Velocidad", "Velocità"}},
-    {Control::Visi, {"Pitch", "Stimmhöhe", "Tono", "Tono"}},
-    {Control::Glas, {"Volume", "Lautstärke", "Volumen", "Volumen"}},
+    {Control::BalloonBox, {"Display &word balloon", "Sprechblase anzeigen", "Muestra globo del discurso", "Mostra aerostato di parola"}},
+    {Control::SpeedCaption, {"Speed", "Geschwindigkeit", "Velocidad", "Velocità"}},
+    {Control::PitchCaption, {"Pitch", "Stimmhöhe", "Tono", "Tono"}},
+    {Control::VolumeCaption, {"Volume", "Lautstärke", "Volumen", "Volumen"}},
     {Control::Read, {"&Read!", "&Lies!", "&Lee!", "&Legge!"}},
     {Control::Stop, {"&Stop!", "&Warte mal!", "&¡Para!", "&Interrompere!"}},
     {Control::Animate, {"&Animate!", "&Tue was!", "&Haz algo!", "&Faccia qualcosa!"}},
@@ -67,7 +67,7 @@ const LanguageCase kLanguages[] = {
 
 struct InterfaceLanguageTest : ::testing::Test, FormFixture {
     std::vector<int> openedFor;
-    InterfaceLanguage language{context, [this](std::uint8_t index) { openedFor.push_back(index); }};
+    InterfaceLanguage language{view, state, settings, [this](std::uint8_t index) { openedFor.push_back(index); }};
 
     void expectLanguage(const LanguageCase& k)
     {
@@ -111,7 +111,7 @@ TEST_F(InterfaceLanguageTest, EveryRowOfEachLanguageIsWrittenExactly)
 
 TEST_F(InterfaceLanguageTest, SwitchingBackAndForthRestoresEveryRow)
 {
-    const Control items[] = {Control::MnuEngl, Control::MnuDeut, Control::MnuEsp, Control::MnuItal};
+    const Control items[] = {Control::EnglishItem, Control::GermanItem, Control::SpanishItem, Control::ItalianItem};
     const int order[] = {0, 2, 0, 1, 3, 1, 2, 3, 0};
     for (int i : order) {
         language.languageItemClicked(items[i]);
@@ -138,7 +138,7 @@ TEST_F(InterfaceLanguageTest, UnknownCodeChangesNothingButReopensTheRecords)
     fresh.state.languageCode = "&H0419";
     fresh.state.languageIndex = 0;
     std::vector<int> opened;
-    InterfaceLanguage other(fresh.context, [&](std::uint8_t index) { opened.push_back(index); });
+    InterfaceLanguage other(fresh.view, fresh.state, fresh.settings, [&](std::uint8_t index) { opened.push_back(index); });
     other.applyLanguage();
     EXPECT_TRUE(fresh.view.captions.isEmpty()) << "the built-in captions stay";
     EXPECT_EQ(fresh.state.finishedText, QString());
@@ -148,18 +148,18 @@ TEST_F(InterfaceLanguageTest, UnknownCodeChangesNothingButReopensTheRecords)
 TEST_F(InterfaceLanguageTest, MenuItemStoresTheCodeAndTellsTheCharacter)
 {
     agent.load(kCharacterId, state.characterPath);
-    context.current = character();
+    state.character = character();
     const struct {
         Control item;
         const char* code;
         std::uint32_t id;
         std::uint8_t index;
     } cases[] = {
-        {Control::MnuDeut, "&H407", 1031, 1},
-        {Control::MnuEngl, "&H409", 1033, 3},
-        {Control::MnuEsp, "&H0C0A", 3082, 2},
-        {Control::MnuItal, "&H0410", 1040, 4},
-        {Control::MnuItal, "&H0410", 1040, 4}, // the active one again: the same writes
+        {Control::GermanItem, "&H407", 1031, 1},
+        {Control::EnglishItem, "&H409", 1033, 3},
+        {Control::SpanishItem, "&H0C0A", 3082, 2},
+        {Control::ItalianItem, "&H0410", 1040, 4},
+        {Control::ItalianItem, "&H0410", 1040, 4}, // the active one again: the same writes
     };
     std::vector<std::uint32_t> ids;
     for (const auto& k : cases) {
@@ -177,33 +177,32 @@ TEST_F(InterfaceLanguageTest, MenuItemStoresTheCodeAndTellsTheCharacter)
 TEST_F(InterfaceLanguageTest, TextAndSlidersSurviveASwitch)
 {
     view.setText("Guten Tag");
-    view.values[Control::HScroll1] = 200;
+    view.values[Control::SpeedSlider] = 200;
     view.enabled[Control::Read] = false;
-    language.languageItemClicked(Control::MnuEsp);
+    language.languageItemClicked(Control::SpanishItem);
     EXPECT_EQ(view.text(), "Guten Tag");
-    EXPECT_EQ(view.value(Control::HScroll1), 200);
+    EXPECT_EQ(view.value(Control::SpeedSlider), 200);
     EXPECT_FALSE(view.isEnabled(Control::Read));
 }
 
 TEST_F(InterfaceLanguageTest, FurtherLanguageKeepsCaptionsAndSwitchesSpeech)
 {
     agent.load(kCharacterId, state.characterPath);
-    context.current = character();
+    state.character = character();
     state.languageCode = "&H407";
-    language.andereClicked();
+    language.russianClicked();
     EXPECT_EQ(view.caption(Control::Window), "Lexorama: Deutsch") << "applied with the code as it was";
     EXPECT_EQ(state.languageCode, "&H0419");
     EXPECT_EQ(state.languageIndex, 1);
     EXPECT_EQ(character()->languageIds, std::vector<std::uint32_t>{1049});
     EXPECT_EQ(settings.values.value("jezik"), "&H0419");
-    EXPECT_TRUE(view.cyrillic);
 }
 
 TEST_F(InterfaceLanguageTest, MenuWorksWithoutACharacter)
 {
-    context.current = nullptr;
-    language.languageItemClicked(Control::MnuDeut);
-    language.andereClicked();
+    state.character = nullptr;
+    language.languageItemClicked(Control::GermanItem);
+    language.russianClicked();
     EXPECT_EQ(settings.values.value("jezik"), "&H0419");
 }
 
@@ -218,17 +217,17 @@ TEST(MainFormLanguage, LoadAppliesTheStoredLanguageAndTheMenuSwitchesIt)
     form.load();
     EXPECT_EQ(f.view.caption(Control::Window), "Lexorama: Español");
     EXPECT_EQ(f.view.caption(Control::Read), "&Lee!");
-    EXPECT_EQ(f.view.caption(Control::Data1), "1/1") << "the record sets of the language are open";
-    EXPECT_EQ(f.view.caption(Control::MnuPause), "&Pausa / Continuar") << "the reading menu follows";
+    EXPECT_EQ(f.view.caption(Control::ProverbBrowser), "1/1") << "the record sets of the language are open";
+    EXPECT_EQ(f.view.caption(Control::PauseItem), "&Pausa / Continuar") << "the reading menu follows";
     EXPECT_EQ(f.character()->languageIds, std::vector<std::uint32_t>{3082});
 
-    form.onClicked(Control::MnuDeut);
+    form.onClicked(Control::GermanItem);
     EXPECT_EQ(f.view.caption(Control::Window), "Lexorama: Deutsch");
     EXPECT_EQ(f.settings.values.value("jezik"), "&H407");
     EXPECT_EQ(f.character()->languageIds, (std::vector<std::uint32_t>{3082, 1031}));
-    EXPECT_EQ(f.view.caption(Control::Data1), "1/2");
-    EXPECT_EQ(f.view.caption(Control::MnuReading), "&Vorlesen");
-    EXPECT_EQ(f.view.caption(Control::MnuRecCancel), "Aufnahme abbre&chen");
+    EXPECT_EQ(f.view.caption(Control::ProverbBrowser), "1/2");
+    EXPECT_EQ(f.view.caption(Control::ReadingMenu), "&Vorlesen");
+    EXPECT_EQ(f.view.caption(Control::CancelRecordingItem), "Aufnahme abbre&chen");
 }
 
 TEST(ReadingMenu, AccessKeysClashWithNoneOfTheirNeighboursInAnyLanguage)
@@ -246,20 +245,20 @@ TEST(ReadingMenu, AccessKeysClashWithNoneOfTheirNeighboursInAnyLanguage)
         return QChar();
     };
     // Alt+key reaches the menu bar and the window's buttons alike.
-    const Control windowKeys[] = {Control::MnuText, Control::MnuJezik, Control::FileExit, Control::Read,
-                                  Control::Stop,    Control::Animate,  Control::Move,     Control::ChcBlase};
+    const Control windowKeys[] = {Control::TextMenu, Control::LanguageMenu, Control::ExitItem, Control::Read,
+                                  Control::Stop,    Control::Animate,  Control::Move,     Control::BalloonBox};
     for (int k = 0; k < 4; ++k) {
         const auto column = language::Column(k);
         SCOPED_TRACE(k);
-        const QChar reading = keyOf(Control::MnuReading, column);
+        const QChar reading = keyOf(Control::ReadingMenu, column);
         ASSERT_FALSE(reading.isNull());
         for (Control c : windowKeys)
             EXPECT_NE(keyOf(c, column), reading);
-        const QChar pause = keyOf(Control::MnuPause, column);
-        const QChar next = keyOf(Control::MnuNextSentence, column);
-        const QChar previous = keyOf(Control::MnuPreviousSentence, column);
+        const QChar pause = keyOf(Control::PauseItem, column);
+        const QChar next = keyOf(Control::NextSentenceItem, column);
+        const QChar previous = keyOf(Control::PreviousSentenceItem, column);
         EXPECT_TRUE(!pause.isNull() && !next.isNull() && !previous.isNull());
         EXPECT_TRUE(pause != next && next != previous && previous != pause);
-        EXPECT_NE(keyOf(Control::MnuRecCancel, column), keyOf(Control::Fileopen, column));
+        EXPECT_NE(keyOf(Control::CancelRecordingItem, column), keyOf(Control::OtherCharacterItem, column));
     }
 }

@@ -28,6 +28,6 @@ TEST(LocalPages, DeploymentAddressOrOurOwnPageInTheInterfaceLanguage)
         SCOPED_TRACE(k.name);
         f.state.languageCode = k.code;
         f.deployment = k.deployment;
-        EXPECT_EQ(language::pageAddress(f.context, "Key", "tip.html"), k.expected);
+        EXPECT_EQ(language::pageAddress(f.state, f.context.deploymentValue, "Key", "tip.html"), k.expected);
     }
 }

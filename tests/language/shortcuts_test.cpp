@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_window.h"
 #include "common/form_fixture.h"
 #include "language/interface_language.h"
@@ -37,8 +36,7 @@ TEST(Shortcuts, StandardKeysInEveryLanguageWithoutClashes)
 {
     FormFixture f;
     MainWindow window;
-    FormContext context = f.contextFor(window);
-    InterfaceLanguage language(context);
+    InterfaceLanguage language(window, f.state, f.settings);
     const QKeySequence::StandardKey editing[] = {QKeySequence::Undo, QKeySequence::Redo,  QKeySequence::Copy,
                                                  QKeySequence::Cut,  QKeySequence::Paste, QKeySequence::SelectAll};
     for (const char* code : {"&H409", "&H407", "&H0C0A", "&H0410"}) {

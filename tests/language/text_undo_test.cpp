@@ -1,4 +1,3 @@
-#include "app/form_context.h"
 #include "app/main_form.h"
 #include "app/main_window.h"
 #include "app/speak_text_edit.h"
@@ -16,9 +15,7 @@ namespace {
 // The real window driven by the program's logic, with fakes outside.
 struct WindowWithForm : FormFixture {
     MainWindow window;
-    FormContext windowContext{window, state, settings, dialogs, agent, speech, clipboard, clock, database,
-                              autostart, browser, context.deploymentValue, context.random, context.abort,
-                              timer1, timer2, timer3, timerR};
+    FormContext windowContext = contextFor(window);
     MainForm form{windowContext};
     SpeakTextEdit* box = window.findChild<SpeakTextEdit*>();
 
@@ -78,11 +75,11 @@ TEST(TextUndo, ReplacementsGiveBackTheUsersText)
         Control clicked;
         QString replacedBy;
     } cases[] = {
-        {"Insert", QStringLiteral("Meine eigenen Worte"), QStringLiteral("aus der Zwischenablage"), Control::Command2,
+        {"Insert", QStringLiteral("Meine eigenen Worte"), QStringLiteral("aus der Zwischenablage"), Control::Paste,
          QStringLiteral("aus der Zwischenablage")},
-        {"Insert of a long text", QStringLiteral("kurz"), veryLong, Control::Command2, veryLong},
-        {"proverb over a long text", longText, {}, Control::Data1, QStringLiteral("Ein Sprichwort.")},
-        {"tongue twister", QStringLiteral("Zeile 1\nZeile 2"), {}, Control::Data2,
+        {"Insert of a long text", QStringLiteral("kurz"), veryLong, Control::Paste, veryLong},
+        {"proverb over a long text", longText, {}, Control::ProverbBrowser, QStringLiteral("Ein Sprichwort.")},
+        {"tongue twister", QStringLiteral("Zeile 1\nZeile 2"), {}, Control::TongueTwisterBrowser,
          QStringLiteral("Fischers Fritz fischt frische Fische.")},
         {"cut at Read!", longText, {}, Control::Read, longText.left(cut)},
     };
@@ -90,7 +87,7 @@ TEST(TextUndo, ReplacementsGiveBackTheUsersText)
         SCOPED_TRACE(c.name);
         w.type(c.own, true);
         w.clipboard.change(c.clipboard);
-        if (c.clicked == Control::Data1 || c.clicked == Control::Data2)
+        if (c.clicked == Control::ProverbBrowser || c.clicked == Control::TongueTwisterBrowser)
             w.form.onBrowserPressed(c.clicked);
         else
             w.form.onClicked(c.clicked);
@@ -108,10 +105,10 @@ TEST(TextUndo, UsersEditsFirstThenOneReplacementAtATime)
 {
     WindowWithForm w;
     EXPECT_FALSE(w.window.isEnabled(Control::Read));
-    w.form.onBrowserPressed(Control::Data1);
+    w.form.onBrowserPressed(Control::ProverbBrowser);
     EXPECT_TRUE(w.window.isEnabled(Control::Read));
     w.type(QStringLiteral(" Ja!"));
-    w.form.onBrowserPressed(Control::Data2);
+    w.form.onBrowserPressed(Control::TongueTwisterBrowser);
     w.type(QStringLiteral(" Nein."));
 
     EXPECT_EQ(w.keys(QKeySequence::Undo), QStringLiteral("Fischers Fritz fischt frische Fische."));

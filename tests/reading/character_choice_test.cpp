@@ -8,8 +8,8 @@
 namespace {
 
 struct ChoiceTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{context};
-    CharacterChoice choice{context, commands};
+    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
+    CharacterChoice choice{view, state, settings, dialogs, agent, context.abort, commands};
     FakeCharacter* old = nullptr;
     const QString genie = "/home/u/Genie.acs";
 
@@ -17,7 +17,7 @@ struct ChoiceTest : ::testing::Test, FormFixture {
     {
         agent.load(kCharacterId, state.characterPath);
         old = character();
-        context.current = old;
+        state.character = old;
         view.names = {"Old"};
         agent.loadable.insert(genie);
     }
@@ -32,7 +32,7 @@ TEST_F(ChoiceTest, CancelChangesNothing)
     choice.chooseAnother();
     EXPECT_EQ(dialogs.fileRequests.front().initialDir, "/chars/");
     EXPECT_EQ(dialogs.fileRequests.front().filter, "Microsoft Agent Characters (*.acs)|*.acs");
-    EXPECT_EQ(context.current, old);
+    EXPECT_EQ(state.character, old);
     EXPECT_TRUE(agent.unloads.isEmpty());
     EXPECT_EQ(view.names, QStringList{"Old"});
     EXPECT_TRUE(settings.writes.isEmpty());
@@ -43,9 +43,9 @@ TEST_F(ChoiceTest, DialogFailureReportsAndDropsTheCharacter)
     answer(Dialogs::Outcome::Failed, "/x/y.acs");
     choice.chooseAnother();
     EXPECT_EQ(dialogs.messages, QStringList({"Fehler! Error! ¡Erore! /x/y.acs", "Fehler! Error! ¡Erore! "}));
-    EXPECT_EQ(context.current, nullptr);
+    EXPECT_EQ(state.character, nullptr);
     EXPECT_TRUE(agent.unloads.isEmpty()) << "the old character stays on screen";
-    commands.command1Click(2); // later commands must not fail
+    commands.read(); // later commands must not fail
 }
 
 // A refused file costs nothing the user has: the default character takes its place. Only
@@ -64,7 +64,7 @@ TEST_F(ChoiceTest, RefusedFileFallsBackToTheDefaultCharacter)
     EXPECT_EQ(agent.loads.last(), "/chars/merlin.acs");
     FakeCharacter* c = character();
     ASSERT_TRUE(c);
-    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(state.character, c);
     EXPECT_EQ(view.text(), "the user's text");
     EXPECT_EQ(settings.values.value("Brzina"), "200");
     EXPECT_EQ(view.names, QStringList{"Greet"});
@@ -90,7 +90,7 @@ TEST_F(ChoiceTest, NewCharacterIsPlacedShownAndGreets)
 
     FakeCharacter* c = character();
     ASSERT_NE(c, old);
-    EXPECT_EQ(context.current, c);
+    EXPECT_EQ(state.character, c);
     EXPECT_EQ(agent.unloads, QStringList{"CharacterID"});
     EXPECT_EQ(settings.values.value("pfad"), genie);
     EXPECT_TRUE(state.characterChosen);
@@ -102,7 +102,7 @@ TEST_F(ChoiceTest, NewCharacterIsPlacedShownAndGreets)
     ASSERT_EQ(c->commands.size(), 1);
     EXPECT_EQ(c->commands[0].first, "AdvCharOptions");
     EXPECT_EQ(c->commands[0].second, "&Advanced Character Options");
-    EXPECT_EQ(view.focused, Control::AnimationListBox);
+    EXPECT_EQ(view.focused, Control::AnimationList);
     EXPECT_EQ(view.defaultBtn, Control::Animate);
     EXPECT_TRUE(view.isEnabled(Control::Stop));
 }

@@ -10,13 +10,13 @@
 namespace {
 
 struct ReadingTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{context};
+    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
+        state.character = c;
     }
     void type(const QString& text)
     {
@@ -58,14 +58,14 @@ TEST(SpeechText, RoundsHalvesToEven)
 
 TEST_F(ReadingTest, ReadSetsBalloonAndLanguageThenSpeaksTaggedText)
 {
-    view.values[Control::ChStand] = 0;
-    view.values[Control::ChcBlase] = 0;
-    view.values[Control::HScroll3] = 10;
+    view.values[Control::StandardBox] = 0;
+    view.values[Control::BalloonBox] = 0;
+    view.values[Control::VolumeSlider] = 10;
     state.speechPitch = 400;
     state.speechSpeed = 50;
     c->style = 0x7;
     type("a");
-    commands.command1Click(2);
+    commands.read();
     EXPECT_EQ(c->style, 0x6u);
     EXPECT_EQ(c->languageIds, std::vector<std::uint32_t>{1033});
     EXPECT_EQ(c->spoken, QStringList{R"(\vol=10000\\pit=400\\spd=50\a)"});
@@ -75,8 +75,8 @@ TEST_F(ReadingTest, ReadSetsBalloonAndLanguageThenSpeaksTaggedText)
 
 TEST_F(ReadingTest, EmptyTextSpeaksNothingButStillSetsStyleAndLanguage)
 {
-    view.values[Control::ChcBlase] = 1;
-    commands.command1Click(2);
+    view.values[Control::BalloonBox] = 1;
+    commands.read();
     EXPECT_TRUE(c->spoken.isEmpty());
     EXPECT_EQ(c->style, 1u);
     EXPECT_EQ(c->languageIds.size(), 1u);
@@ -85,14 +85,19 @@ TEST_F(ReadingTest, EmptyTextSpeaksNothingButStillSetsStyleAndLanguage)
 
 TEST_F(ReadingTest, EveryCommandCutsTheTextFirst)
 {
-    for (int index : {0, 1, 2, 3, 4}) {
-        SCOPED_TRACE(index);
+    using Command = void (ReadingCommands::*)();
+    const std::pair<const char*, Command> each[] = {{"animate", &ReadingCommands::animate},
+                                                    {"stop", &ReadingCommands::stop},
+                                                    {"read", &ReadingCommands::read},
+                                                    {"move", &ReadingCommands::move}};
+    for (const auto& [name, command] : each) {
+        SCOPED_TRACE(name);
         type(QString(33001, 'x'));
-        commands.command1Click(index);
+        (commands.*command)();
         EXPECT_EQ(view.text().size(), 33000);
     }
     type(QString(33000, 'y'));
-    commands.command1Click(1);
+    commands.stop();
     EXPECT_EQ(view.text().size(), 33000);
     EXPECT_EQ(c->calls.last(), "stop");
 }
@@ -101,26 +106,26 @@ TEST_F(ReadingTest, AnimatePlaysARandomEntryAndPausesTheButton)
 {
     view.names = {"Wave", "Greet", "Read"};
     randoms = {0.99, 0.0, 0.5};
-    commands.command1Click(0);
-    commands.command1Click(0);
-    commands.command1Click(0);
+    commands.animate();
+    commands.animate();
+    commands.animate();
     EXPECT_EQ(c->calls, QStringList({"play Read", "play Wave", "play Greet"}));
     EXPECT_FALSE(view.isEnabled(Control::Animate));
-    EXPECT_TRUE(timer1.active);
-    commands.timer1Tick();
+    EXPECT_TRUE(animatePauseTimer.active);
+    commands.animatePauseEnded();
     EXPECT_TRUE(view.isEnabled(Control::Animate));
-    EXPECT_FALSE(timer1.active);
+    EXPECT_FALSE(animatePauseTimer.active);
 
     view.names.clear();
-    commands.command1Click(0); // nothing to play: dropped quietly
+    commands.animate(); // nothing to play: dropped quietly
     EXPECT_EQ(c->calls.size(), 3);
 }
 
 TEST_F(ReadingTest, MoveStaysInsideTheSquare)
 {
     randoms = {0.0, 0.999999, 0.5, 0.25};
-    commands.command1Click(3);
-    commands.command1Click(3);
+    commands.move();
+    commands.move();
     EXPECT_EQ(c->calls, QStringList({"moveTo 0,599", "moveTo 300,150"}));
 }
 
@@ -147,53 +152,54 @@ TEST_F(ReadingTest, EnableControlsHonoursTheSoundSettings)
 {
     agent.soundEffectsOn = false;
     commands.enableControls();
-    EXPECT_FALSE(view.isEnabled(Control::OutputStyleOption0));
-    EXPECT_TRUE(view.isEnabled(Control::OutputStyleOption1));
-    EXPECT_TRUE(view.isEnabled(Control::AnimationListBox));
+    EXPECT_FALSE(view.isEnabled(Control::SoundEffectsBox));
+    EXPECT_TRUE(view.isEnabled(Control::StopBeforeNextBox));
+    EXPECT_TRUE(view.isEnabled(Control::AnimationList));
 }
 
 TEST_F(ReadingTest, CommandsWithoutACharacterDoNothingHarmful)
 {
-    context.current = nullptr;
+    state.character = nullptr;
     view.names = {"Wave"};
     type("Hallo");
-    for (int i = 0; i < 4; ++i)
-        commands.command1Click(i);
+    commands.animate();
+    commands.stop();
+    commands.read();
+    commands.move();
     EXPECT_TRUE(c->calls.isEmpty());
 }
 
 TEST_F(ReadingTest, AgentEventsDriveTheWindow)
 {
-    AgentEvents events(context);
+    AgentEvents events(view, state, settings, agent, recordingStatusTimer);
     events.command("Hide");
     EXPECT_FALSE(agent.propertySheetVisible);
     events.command("AdvCharOptions");
     EXPECT_TRUE(agent.propertySheetVisible);
 
-    view.enabled[Control::OutputStyleOption0] = true;
+    view.enabled[Control::SoundEffectsBox] = true;
     agent.soundEffectsOn = false;
     events.agentPropertyChange();
-    EXPECT_FALSE(view.isEnabled(Control::OutputStyleOption0));
-    EXPECT_EQ(view.values[Control::OutputStyleOption0], 1) << "the tick stays";
+    EXPECT_FALSE(view.isEnabled(Control::SoundEffectsBox));
+    EXPECT_EQ(view.values[Control::SoundEffectsBox], 1) << "the tick stays";
 
     state.finishedText = "Finished!";
-    view.visible[Control::Frame6] = true;
+    view.visible[Control::RecordingStatus] = true;
     events.speechProgress(-42);
-    EXPECT_EQ(view.caption(Control::Label1), "-42");
+    EXPECT_EQ(view.caption(Control::RecordingStatusText), "-42");
     events.speechFinished();
-    EXPECT_EQ(view.caption(Control::Label1), "Finished!");
-    EXPECT_TRUE(timer3.active);
-    events.timer3Tick();
-    EXPECT_FALSE(view.isVisible(Control::Frame6));
-    EXPECT_FALSE(timer3.active);
+    EXPECT_EQ(view.caption(Control::RecordingStatusText), "Finished!");
+    EXPECT_TRUE(recordingStatusTimer.active);
+    events.hideRecordingStatus();
+    EXPECT_FALSE(view.isVisible(Control::RecordingStatus));
+    EXPECT_FALSE(recordingStatusTimer.active);
 
-    view.values[Control::OutputStyleOption0] = 0;
-    events.outputStyleClicked(0);
-    events.outputStyleClicked(1);
+    view.values[Control::SoundEffectsBox] = 0;
+    events.soundEffectsClicked();
     EXPECT_EQ(c->soundEffects, std::vector<bool>{false});
 
     c->style = 0x3;
-    view.values[Control::ChcBlase] = 0;
+    view.values[Control::BalloonBox] = 0;
     events.balloonClicked();
     EXPECT_EQ(settings.values.value("blase"), "deaktiv");
     EXPECT_EQ(c->style, 0x2u);
@@ -223,9 +229,9 @@ TEST(SpeechText, WordsHeardMapIntoTheTextPastTheTags)
 
 TEST_F(ReadingTest, WordsOfTheBoxAreMarkedUntilTheReadingEnds)
 {
-    view.values[Control::ChStand] = 0;
+    view.values[Control::StandardBox] = 0;
     type(QString(ReadingCommands::kMaxTextLength - 2, u'x') + "Hallo Welt");
-    commands.command1Click(2);
+    commands.read();
     ASSERT_EQ(c->spoken.size(), 1);
     const QString spoken = c->spoken[0];
     const int tags = int(spoken.indexOf(u'x'));
@@ -251,12 +257,12 @@ TEST_F(ReadingTest, StopOrAnEditEndsTheMarking)
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stop" : "edit");
         type("eins zwei drei");
-        commands.command1Click(2);
+        commands.read();
         const QString spoken = c->spoken.last();
         commands.wordSpoken(spoken, 5, 4);
         EXPECT_EQ(view.spokenWord, qMakePair(5, 4));
         if (stop)
-            commands.command1Click(1);
+            commands.stop();
         else
             type("eins zwei");
         EXPECT_EQ(view.spokenWord.first, -1);

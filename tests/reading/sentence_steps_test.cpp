@@ -60,15 +60,15 @@ TEST(SentenceSteps, StepsCountInTheWholeTextAndKeepItsTags)
 namespace {
 
 struct StepTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{context};
+    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
-        view.values[Control::ChStand] = 0;
-        view.values[Control::HScroll3] = 10;
+        state.character = c;
+        view.values[Control::StandardBox] = 0;
+        view.values[Control::VolumeSlider] = 10;
         state.speechPitch = 400;
         state.speechSpeed = 50;
     }
@@ -83,7 +83,7 @@ TEST_F(StepTest, PauseHoldsOnlyWhatIsBeingSaidAndReadReplacesAHeldReading)
     commands.pauseOrResume();
     EXPECT_TRUE(c->calls.isEmpty()) << "nothing being read";
     view.setText("Eins.");
-    commands.command1Click(2);
+    commands.read();
     hear(0);
     commands.pauseOrResume();
     commands.pauseOrResume();
@@ -92,11 +92,11 @@ TEST_F(StepTest, PauseHoldsOnlyWhatIsBeingSaidAndReadReplacesAHeldReading)
     // Read! while held reads the new text at once instead of queueing it behind.
     commands.pauseOrResume();
     c->calls.clear();
-    commands.command1Click(2);
+    commands.read();
     EXPECT_EQ(c->calls.filter(QRegularExpression("^(stop|speak)")),
               (QStringList{"stop", R"(speak \vol=10000\\pit=400\\spd=50\Eins.)"}));
 
-    context.current = nullptr;
+    state.character = nullptr;
     commands.pauseOrResume();
     commands.stepSentence(1);
 }
@@ -106,7 +106,7 @@ TEST_F(StepTest, SentenceStepsSpeakOnFromTheSentenceWithTheTags)
     view.setText("Eins. Zwei. Drei.");
     commands.stepSentence(1);
     EXPECT_TRUE(c->spoken.isEmpty()) << "nothing being read";
-    commands.command1Click(2);
+    commands.read();
     hear(7);
     commands.stepSentence(1);
     EXPECT_EQ(c->spoken.last(), R"(\vol=10000\\pit=400\\spd=50\Drei.)");
@@ -132,7 +132,7 @@ TEST_F(StepTest, SentenceStepsSpeakOnFromTheSentenceWithTheTags)
 TEST_F(StepTest, WordsAfterAStepMarkTheBoxWhereTheyStand)
 {
     view.setText("Eins. Zwei. Drei.");
-    commands.command1Click(2);
+    commands.read();
     hear(0);
     commands.stepSentence(1);
     const QString spoken = c->spoken.last();

@@ -3,7 +3,7 @@
 
 namespace {
 struct ClipboardTest : SourcesTest {
-    ClipboardReading clip{context, reading};
+    ClipboardReading clip{view, state, clipboard, reading};
     void setClipboard(const QString& text, bool isText = true)
     {
         clipboard.content = text;
@@ -33,7 +33,7 @@ TEST_F(ClipboardTest, ReadAloudCutsAt31000AndAddsTagsUnlessStandard)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         c->spoken.clear();
-        view.values[Control::ChStand] = k.standard;
+        view.values[Control::StandardBox] = k.standard;
         setClipboard(k.clip);
         clip.readAloud();
         EXPECT_EQ(c->spoken, k.expected);
@@ -74,7 +74,7 @@ TEST_F(ClipboardTest, WatchReadsOnlyTextWhileSwitchedOnAndNeverSecrets)
         {"picture", true, false, false, false},
         {"password", true, true, true, false},
     };
-    view.values[Control::ChStand] = 1;
+    view.values[Control::StandardBox] = 1;
     clip.installWatch();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -87,7 +87,7 @@ TEST_F(ClipboardTest, WatchReadsOnlyTextWhileSwitchedOnAndNeverSecrets)
 
 TEST_F(ClipboardTest, ButtonReadsEvenSecretContentOnRequest)
 {
-    view.values[Control::ChStand] = 1;
+    view.values[Control::StandardBox] = 1;
     clipboard.content = "hunter2";
     clipboard.textPresent = true;
     clipboard.secret = true;
@@ -97,7 +97,7 @@ TEST_F(ClipboardTest, ButtonReadsEvenSecretContentOnRequest)
 
 TEST_F(ClipboardTest, TwoQuickChangesQueueTwoReadingsAndTheWatchEndsAtRemove)
 {
-    view.values[Control::ChStand] = 1;
+    view.values[Control::StandardBox] = 1;
     clip.setSpeakAlways(true);
     clipboard.change("before the watch");
     clip.installWatch();

@@ -8,14 +8,14 @@ using Set = ProverbSets::Set;
 using Table = ProverbDatabase::Table;
 
 struct ProverbSetsTest : SourcesTest {
-    ProverbSets sets{context, reading};
+    ProverbSets sets{view, state, database, context.deploymentValue, context.random, reading};
     ProverbSetsTest()
     {
         database.rows[{Table::Proverbs, 3}] = {"first", "second", "third"};
         database.rows[{Table::TongueTwisters, 3}] = {"only one"};
         database.rows[{Table::Proverbs, 2}] = {"uno", "dos"};
         deployment["DatabasePassword"] = "pw";
-        view.values[Control::ChStand] = 1;
+        view.values[Control::StandardBox] = 1;
     }
     void open(int language = 3)
     {
@@ -37,8 +37,8 @@ TEST_F(ProverbSetsTest, OpensTheDatabaseBesideTheProgramWithTheDeploymentPasswor
     open();
     EXPECT_EQ(database.openedPath, path("zgb.mdb"));
     EXPECT_EQ(database.openedWith, "pw");
-    EXPECT_EQ(view.caption(Control::Data1), "1/3");
-    EXPECT_EQ(view.caption(Control::Data2), "1/1");
+    EXPECT_EQ(view.caption(Control::ProverbBrowser), "1/3");
+    EXPECT_EQ(view.caption(Control::TongueTwisterBrowser), "1/1");
 }
 
 TEST_F(ProverbSetsTest, RandomNumberMapsToTheEntryAsOfOldAndIsReadAloud)
@@ -54,12 +54,12 @@ TEST_F(ProverbSetsTest, RandomNumberMapsToTheEntryAsOfOldAndIsReadAloud)
         SCOPED_TRACE(k.r);
         c->spoken.clear();
         EXPECT_EQ(pick(Set::Proverbs, k.r), k.text);
-        EXPECT_EQ(view.caption(Control::Data1), k.caption) << "the browser stands on the choice";
+        EXPECT_EQ(view.caption(Control::ProverbBrowser), k.caption) << "the browser stands on the choice";
         EXPECT_EQ(c->spoken, QStringList{k.text});
     }
     for (double r : {0.0, 0.5, 0.999})
         EXPECT_EQ(pick(Set::TongueTwisters, r), "only one");
-    EXPECT_EQ(view.caption(Control::Data2), "1/1");
+    EXPECT_EQ(view.caption(Control::TongueTwisterBrowser), "1/1");
 }
 
 TEST_F(ProverbSetsTest, EveryEntryHasTheSameChance)
@@ -78,7 +78,7 @@ TEST_F(ProverbSetsTest, BrowsersStepWithinTheSetAndAPressCopiesWithoutReading)
     const std::pair<int, const char*> steps[] = {{-1, "1/3"}, {1, "2/3"}, {2, "3/3"}, {1, "3/3"}, {-2, "1/3"}, {1, "2/3"}};
     for (const auto& [step, caption] : steps) {
         sets.browse(Set::Proverbs, step);
-        EXPECT_EQ(view.caption(Control::Data1), caption) << step;
+        EXPECT_EQ(view.caption(Control::ProverbBrowser), caption) << step;
     }
     sets.pressed(Set::Proverbs);
     EXPECT_EQ(view.text(), "second");
@@ -91,8 +91,8 @@ TEST_F(ProverbSetsTest, LanguageSwitchReplacesBothSets)
     open();
     sets.browse(Set::Proverbs, 2);
     sets.reopen(2);
-    EXPECT_EQ(view.caption(Control::Data1), "1/2");
-    EXPECT_EQ(view.caption(Control::Data2), "0/0");
+    EXPECT_EQ(view.caption(Control::ProverbBrowser), "1/2");
+    EXPECT_EQ(view.caption(Control::TongueTwisterBrowser), "0/0");
     EXPECT_EQ(pick(Set::Proverbs, 0.0), "dos");
 }
 
@@ -103,15 +103,15 @@ TEST_F(ProverbSetsTest, WithoutEntriesOrDatabaseEverythingStaysSilent)
         database.opens = opens;
         open(4);
         view.setText("mine");
-        EXPECT_EQ(view.caption(Control::Data1), "0/0");
-        EXPECT_EQ(view.caption(Control::Data2), "0/0");
+        EXPECT_EQ(view.caption(Control::ProverbBrowser), "0/0");
+        EXPECT_EQ(view.caption(Control::TongueTwisterBrowser), "0/0");
         sets.randomEntry(Set::Proverbs);
         sets.randomEntry(Set::TongueTwisters);
         sets.browse(Set::Proverbs, 1);
         sets.pressed(Set::TongueTwisters);
         EXPECT_EQ(view.text(), "mine");
         EXPECT_TRUE(c->spoken.isEmpty());
-        EXPECT_EQ(view.caption(Control::Data1), "0/0");
+        EXPECT_EQ(view.caption(Control::ProverbBrowser), "0/0");
     }
 }
 

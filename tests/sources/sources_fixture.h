@@ -11,7 +11,7 @@
 // The form's context with a loaded character and a scratch program folder.
 struct SourcesTest : ::testing::Test, FormFixture {
     QTemporaryDir dir;
-    ReadingCommands reading{context};
+    ReadingCommands reading{view, state, agent, animatePauseTimer, context.random};
     FakeCharacter* c = nullptr;
 
     SourcesTest()
@@ -20,7 +20,7 @@ struct SourcesTest : ::testing::Test, FormFixture {
         state.overwritePrompt = "There is a file with the same name! Overwrite?";
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
+        state.character = c;
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

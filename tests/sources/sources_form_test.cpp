@@ -19,13 +19,13 @@ TEST_F(SourcesFormTest, LoadOpensTheDatabaseAndTheSetsAndStartsTheWatchLast)
     form.load();
     EXPECT_EQ(database.openedPath, "/opt/lexorama/zgb.mdb");
     EXPECT_EQ(database.openedWith, "pw");
-    EXPECT_EQ(view.caption(Control::Data1), "1/2");
-    EXPECT_EQ(view.caption(Control::Data2), "1/1");
+    EXPECT_EQ(view.caption(Control::ProverbBrowser), "1/2");
+    EXPECT_EQ(view.caption(Control::TongueTwisterBrowser), "1/1");
 
     clipboard.change("nobody asked");
-    form.onClicked(Control::MnuJaimmer);
+    form.onClicked(Control::SpeakAlwaysOnItem);
     clipboard.change("gelesen");
-    form.onClicked(Control::MnuNeinimmer);
+    form.onClicked(Control::SpeakAlwaysOffItem);
     clipboard.change("not any more");
     EXPECT_EQ(character()->spoken, QStringList{"gelesen"});
 }
@@ -33,7 +33,7 @@ TEST_F(SourcesFormTest, LoadOpensTheDatabaseAndTheSetsAndStartsTheWatchLast)
 TEST_F(SourcesFormTest, UnloadEndsTheWatchAndClosesTheDatabase)
 {
     form.load();
-    form.onClicked(Control::MnuJaimmer);
+    form.onClicked(Control::SpeakAlwaysOnItem);
     form.onUnload();
     clipboard.change("too late");
     EXPECT_EQ(database.closes, 1);
@@ -52,15 +52,15 @@ TEST_F(SourcesFormTest, ButtonsAndBrowsersReachTheirSources)
 {
     form.load();
     clipboard.change("aus der Ablage");
-    form.onClicked(Control::Command2);
+    form.onClicked(Control::Paste);
     EXPECT_EQ(view.text(), "aus der Ablage");
 
-    form.onBrowse(Control::Data1, 1);
-    EXPECT_EQ(view.caption(Control::Data1), "2/2");
-    form.onBrowserPressed(Control::Data1);
+    form.onBrowse(Control::ProverbBrowser, 1);
+    EXPECT_EQ(view.caption(Control::ProverbBrowser), "2/2");
+    form.onBrowserPressed(Control::ProverbBrowser);
     EXPECT_EQ(view.text(), "b");
     randoms.push_back(0.9);
-    form.onClicked(Control::CmdBrech);
+    form.onClicked(Control::RandomTongueTwister);
     EXPECT_EQ(view.text(), "c");
     EXPECT_EQ(character()->spoken, QStringList{"c"}) << "read through the Read command";
 }
@@ -72,13 +72,13 @@ TEST_F(SourcesFormTest, RecordingStatusShowsProgressThenFinishedAndHides)
     form.load();
     view.setText("record me");
     dialogs.fileAnswers.push_back({Dialogs::Outcome::Chosen, "/nonexistent/dir/out.wav"});
-    form.onClicked(Control::MnuZvuk);
-    EXPECT_TRUE(view.isVisible(Control::Frame6));
+    form.onClicked(Control::RecordItem);
+    EXPECT_TRUE(view.isVisible(Control::RecordingStatus));
     emit speech.progress(0, 0, 4711);
-    EXPECT_EQ(view.caption(Control::Label1), "4711");
+    EXPECT_EQ(view.caption(Control::RecordingStatusText), "4711");
     emit speech.finished(0, 0, 0);
-    EXPECT_EQ(view.caption(Control::Label1), "Finished!");
-    ASSERT_TRUE(timer3.active);
-    timer3.tick();
-    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_EQ(view.caption(Control::RecordingStatusText), "Finished!");
+    ASSERT_TRUE(recordingStatusTimer.active);
+    recordingStatusTimer.tick();
+    EXPECT_FALSE(view.isVisible(Control::RecordingStatus));
 }

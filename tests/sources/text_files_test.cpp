@@ -69,7 +69,7 @@ TEST(TextFileRules, SavedBytesEndInCrLfAndBreaksBecomeCrLf)
 
 namespace {
 struct TextFilesTest : SourcesTest {
-    TextFiles files{context, reading};
+    TextFiles files{view, state, dialogs, reading};
     // A file is read away from the window: these wait until it is in the box or refused.
     void open()
     {
@@ -229,7 +229,7 @@ TEST_F(TextFilesTest, WhileAFileIsReadTheBoxKeepsItsTextAndTheLastChoiceWins)
 
     // The window closing while a file is read: the box is left alone.
     {
-        TextFiles closing(context, reading);
+        TextFiles closing(view, state, dialogs, reading);
         choose(path("program.bin"));
         closing.open();
     }

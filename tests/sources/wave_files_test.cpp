@@ -5,7 +5,7 @@
 
 namespace {
 struct WaveFilesTest : SourcesTest {
-    WaveFiles waves{context};
+    WaveFiles waves{view, state, dialogs, speech, recordingStatusTimer};
     WaveFilesTest()
     {
         speech.engines = {{"de", 1031}, {"es", 1034}, {"en-a", 1033}, {"it", 1040}, {"en-b", 1033}};
@@ -26,15 +26,15 @@ TEST_F(WaveFilesTest, RecordSelectsTheFirstEngineOfTheLanguageAndSpeaksTheWholeT
 {
     const QString longText(40000, 'a');
     view.setText(longText);
-    view.captions[Control::Label1] = "Finished!";
-    timer3.active = true;
+    view.captions[Control::RecordingStatusText] = "Finished!";
+    recordingStatusTimer.active = true;
     choose(path("out.wav"));
     waves.record();
     EXPECT_EQ(state.recordLanguageId, 1033);
     EXPECT_EQ(speech.calls, QStringList({"select 3", "wave " + path("out.wav"), "reset", "speak " + longText}));
-    EXPECT_TRUE(view.isVisible(Control::Frame6));
-    EXPECT_EQ(view.caption(Control::Label1), QString()) << "no status left from the last recording";
-    EXPECT_FALSE(timer3.active);
+    EXPECT_TRUE(view.isVisible(Control::RecordingStatus));
+    EXPECT_EQ(view.caption(Control::RecordingStatusText), QString()) << "no status left from the last recording";
+    EXPECT_FALSE(recordingStatusTimer.active);
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Wave (*.wav)|*.wav");
 }
 
@@ -78,23 +78,23 @@ TEST_F(WaveFilesTest, OverwriteQuestionAndCancel)
     waves.record();
     EXPECT_EQ(dialogs.questions, QStringList{state.overwritePrompt});
     EXPECT_TRUE(speech.calls.isEmpty());
-    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_FALSE(view.isVisible(Control::RecordingStatus));
     EXPECT_EQ(read(path("old.wav")), "RIFF old");
 
     choose(path("old.wav"));
     dialogs.yesNoAnswer = true;
     waves.record();
     EXPECT_TRUE(speech.calls.contains("wave " + path("old.wav")));
-    EXPECT_TRUE(view.isVisible(Control::Frame6));
+    EXPECT_TRUE(view.isVisible(Control::RecordingStatus));
 }
 
 TEST_F(WaveFilesTest, AFailedRecordingTakesTheStatusAwayAndTellsTheUser)
 {
     choose(path("out.wav"));
     waves.record();
-    ASSERT_TRUE(view.isVisible(Control::Frame6));
+    ASSERT_TRUE(view.isVisible(Control::RecordingStatus));
     emit speech.failed("No space left on device");
-    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_FALSE(view.isVisible(Control::RecordingStatus));
     EXPECT_EQ(dialogs.messages,
               QStringList{"The recording could not be saved:\n" + path("out.wav") + "\n\nNo space left on device"});
 
@@ -123,7 +123,7 @@ TEST_F(WaveFilesTest, CancelDropsOnlyARecordingUnderWay)
     speech.calls.clear();
     waves.cancelRecording();
     EXPECT_EQ(speech.calls, QStringList{"reset"});
-    EXPECT_FALSE(view.isVisible(Control::Frame6));
+    EXPECT_FALSE(view.isVisible(Control::RecordingStatus));
     waves.cancelRecording();
     emit speech.failed("late");
     EXPECT_EQ(speech.calls, QStringList{"reset"});

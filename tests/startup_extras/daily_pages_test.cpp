@@ -8,12 +8,12 @@
 namespace {
 
 struct DailyPagesTest : ::testing::Test, FormFixture {
-    DailyPages pages{context};
+    DailyPages pages{state, settings, clock, browser, secondPageTimer, context.deploymentValue};
     DailyPagesTest()
     {
         state.programDir = "/opt/lexorama";
         state.languageCode = "&H407";
-        timerR.setHandler([this] { pages.timerRTick(); });
+        secondPageTimer.setHandler([this] { pages.openSecondPage(); });
     }
 };
 
@@ -25,20 +25,20 @@ TEST_F(DailyPagesTest, FirstStartOfTheDayOpensBothPagesSecondStartNothing)
     pages.atLoad();
     EXPECT_EQ(settings.values.value("browser"), "13.12.26");
     EXPECT_EQ(browser.opened, QStringList{"file:///opt/lexorama/pages/de/tip.html"});
-    ASSERT_TRUE(timerR.active);
-    timerR.tick();
+    ASSERT_TRUE(secondPageTimer.active);
+    secondPageTimer.tick();
     EXPECT_EQ(browser.opened.last(), "file:///opt/lexorama/pages/de/news.html");
-    EXPECT_FALSE(timerR.active);
+    EXPECT_FALSE(secondPageTimer.active);
 
-    DailyPages again(context);
+    DailyPages again(state, settings, clock, browser, secondPageTimer, context.deploymentValue);
     again.atLoad();
     EXPECT_EQ(browser.opened.size(), 2);
-    EXPECT_FALSE(timerR.active);
+    EXPECT_FALSE(secondPageTimer.active);
 
     clock.today = "14.12.26";
     again.atLoad();
     EXPECT_EQ(browser.opened.size(), 3);
-    EXPECT_TRUE(timerR.active);
+    EXPECT_TRUE(secondPageTimer.active);
 }
 
 TEST_F(DailyPagesTest, DatesCompareAsText)
@@ -54,7 +54,7 @@ TEST_F(DailyPagesTest, DeploymentAddressesAndABrokenBrowser)
     deployment = {{"DailyPage1", "https://example.org/tip"}, {"DailyPage2", "https://example.org/news"}};
     browser.works = false;
     pages.atLoad();
-    timerR.tick();
+    secondPageTimer.tick();
     EXPECT_EQ(browser.opened, (QStringList{"https://example.org/tip", "https://example.org/news"}));
     EXPECT_EQ(settings.values.value("browser"), clock.today) << "not tried again today";
 }
@@ -66,8 +66,8 @@ TEST(MainFormDailyPages, LoadOpensTheFirstPageOnlyOnTheFirstStartOfADay)
         MainForm form(f.context);
         form.load();
         EXPECT_EQ(f.browser.opened.size(), 1);
-        ASSERT_TRUE(f.timerR.active);
-        f.timerR.tick();
+        ASSERT_TRUE(f.secondPageTimer.active);
+        f.secondPageTimer.tick();
         EXPECT_EQ(f.browser.opened.size(), 2);
     }
     FormFixture g;
@@ -75,5 +75,5 @@ TEST(MainFormDailyPages, LoadOpensTheFirstPageOnlyOnTheFirstStartOfADay)
     MainForm form(g.context);
     form.load();
     EXPECT_TRUE(g.browser.opened.isEmpty());
-    EXPECT_FALSE(g.timerR.active);
+    EXPECT_FALSE(g.secondPageTimer.active);
 }

@@ -8,15 +8,15 @@
 namespace {
 
 struct GreetingTest : ::testing::Test, FormFixture {
-    Greeting greeting{context};
+    Greeting greeting{state, settings, dialogs, autostart, greetingTimer};
     FakeCharacter* c = nullptr;
     void SetUp() override
     {
         state.programDir = "/opt/lexorama";
         agent.load(kCharacterId, state.characterPath);
         c = character();
-        context.current = c;
-        timer2.active = true;
+        state.character = c;
+        greetingTimer.active = true;
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(GreetingTest, YesAsksInTheLanguageStoresAndEntersAutostart)
         SCOPED_TRACE(k.code);
         state.languageCode = k.code;
         dialogs.inputAnswer = QStringLiteral("Servus %1").arg(k.code);
-        greeting.yesClicked();
+        greeting.switchOn();
         EXPECT_EQ(dialogs.prompts.last(), QString::fromUtf8(k.prompt));
         EXPECT_EQ(state.languageCode, k.codeAfter);
         EXPECT_EQ(state.greetingText, dialogs.inputAnswer);
@@ -63,7 +63,7 @@ TEST_F(GreetingTest, CancelStoresNoGreetingButStillEntersAutostart)
     autostart.writable = false;
     dialogs.inputAnswer = QString();
     settings.values["poruka"] = "old";
-    greeting.yesClicked();
+    greeting.switchOn();
     EXPECT_EQ(settings.values.value("poruka", "absent"), QString());
     EXPECT_TRUE(autostart.entries.isEmpty()) << "a failing entry is not the user's concern";
 }
@@ -72,10 +72,10 @@ TEST_F(GreetingTest, NoRemovesTheEntryAndClearsTheGreeting)
 {
     autostart.entries["Lexorama"] = "/opt/lexorama/lexorama";
     settings.values["poruka"] = "Hallo";
-    greeting.noClicked();
+    greeting.switchOff();
     EXPECT_TRUE(autostart.entries.isEmpty());
     EXPECT_EQ(settings.values.value("poruka", "absent"), QString());
-    greeting.noClicked(); // no entry left: no message, the greeting cleared again
+    greeting.switchOff(); // no entry left: no message, the greeting cleared again
     EXPECT_EQ(settings.writes.count("poruka"), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -85,11 +85,11 @@ TEST_F(GreetingTest, StoredGreetingIsSpokenAsTyped)
     for (const char* stored : {"Guten Morgen, Chef!", "   ", "Hallo | Servus"}) {
         c->spoken.clear();
         settings.values["poruka"] = stored;
-        greeting.timer2Tick();
+        greeting.greet();
         EXPECT_EQ(c->spoken, QStringList{stored}) << "bars are the character's to choose from";
         EXPECT_EQ(state.greetingText, stored);
     }
-    EXPECT_FALSE(timer2.active);
+    EXPECT_FALSE(greetingTimer.active);
 }
 
 TEST_F(GreetingTest, WithoutGreetingAPhraseListOfTheLanguageIsSpoken)
@@ -109,7 +109,7 @@ TEST_F(GreetingTest, WithoutGreetingAPhraseListOfTheLanguageIsSpoken)
         SCOPED_TRACE(k.code);
         c->spoken.clear();
         state.languageCode = k.code;
-        greeting.timer2Tick();
+        greeting.greet();
         ASSERT_EQ(c->spoken.size(), 1);
         const QStringList pieces = alternatives(c->spoken.first());
         EXPECT_EQ(pieces.size(), k.count);
@@ -119,16 +119,16 @@ TEST_F(GreetingTest, WithoutGreetingAPhraseListOfTheLanguageIsSpoken)
     EXPECT_EQ(state.languageCode, "&H0410") << "an unknown code turns Italian for the run";
     state.languageCode = "&H407";
     c->spoken.clear();
-    greeting.timer2Tick();
+    greeting.greet();
     EXPECT_TRUE(c->spoken.first().contains("|  Guten Tag, mein Herr, was kann ich für dich tun?| Was kann"))
         << "the two halves join with nothing between them";
 }
 
 TEST_F(GreetingTest, NoCharacterNoGreetingNoCrash)
 {
-    context.current = nullptr;
-    greeting.timer2Tick();
-    EXPECT_FALSE(timer2.active);
+    state.character = nullptr;
+    greeting.greet();
+    EXPECT_FALSE(greetingTimer.active);
 }
 
 TEST(MainFormGreeting, TheLoadArmsTheGreetingWhichSpeaksOnce)
@@ -137,15 +137,15 @@ TEST(MainFormGreeting, TheLoadArmsTheGreetingWhichSpeaksOnce)
     f.settings.values["poruka"] = "Hallo";
     MainForm form(f.context);
     form.load();
-    ASSERT_TRUE(f.timer2.active);
-    f.timer2.tick();
+    ASSERT_TRUE(f.greetingTimer.active);
+    f.greetingTimer.tick();
     EXPECT_EQ(f.character()->spoken, QStringList{"Hallo"});
-    EXPECT_FALSE(f.timer2.active);
+    EXPECT_FALSE(f.greetingTimer.active);
 
     f.dialogs.inputAnswer = "Moin";
-    form.onClicked(Control::Yes);
+    form.onClicked(Control::GreetingOnItem);
     EXPECT_EQ(f.settings.values.value("poruka"), "Moin");
     EXPECT_TRUE(f.autostart.entries.contains("Lexorama"));
-    form.onClicked(Control::No);
+    form.onClicked(Control::GreetingOffItem);
     EXPECT_FALSE(f.autostart.entries.contains("Lexorama"));
 }

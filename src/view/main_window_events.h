@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_view.h"
+#include "view/main_view.h"
 
 // What the main window reports of the user's doings; the form logic implements it.
 class MainWindowEvents

@@ -7,66 +7,67 @@
 enum class Control {
     Window, // its caption is the window title
     // buttons
-    Animate, // Command1(0)
-    Stop,    // Command1(1)
-    Read,    // Command1(2)
-    Move,    // Command1(3)
-    Clipb,
-    Command2,
-    Klang,
-    CmdProverb,
-    CmdBrech,
-    Data1,
-    Data2,
+    Animate,
+    Stop,
+    Read,
+    Move,
+    ReadClipboard,
+    Paste,
+    PlayWave,
+    RandomProverb,
+    RandomTongueTwister,
+    ProverbBrowser,
+    TongueTwisterBrowser,
     // text
     SpeakText,
     TextFrame,
-    // speech parameters
-    HScroll1,
-    HScroll2,
-    HScroll3,
-    Brzi,
-    Visi,
-    Glas,
-    LblBrz,
-    Lblton,
-    LblVol,
-    ChStand,
-    ChcBlase,
-    OutputStyleOption0,
-    OutputStyleOption1,
-    AnimationListBox,
-    Frame6,
-    Label1,
+    // speech parameters: each slider with its caption and value label
+    SpeedSlider,
+    PitchSlider,
+    VolumeSlider,
+    SpeedCaption,
+    PitchCaption,
+    VolumeCaption,
+    SpeedValue,
+    PitchValue,
+    VolumeValue,
+    StandardBox,
+    BalloonBox,
+    SoundEffectsBox,
+    StopBeforeNextBox,
+    AnimationList,
+    // the recording status frame and its text
+    RecordingStatus,
+    RecordingStatusText,
     // menus, in menu-bar order
-    MnuText,
-    MnuOpenT,
-    MnuTextSav,
-    MnuJezik,
-    MnuDeut,
-    MnuEngl,
-    MnuEsp,
-    MnuItal,
-    Andere,
-    MnuExt,
-    Fileopen,
-    MnuZvuk,
-    MnuSpch,
-    MnuImmer,
-    MnuJaimmer,
-    MnuNeinimmer,
-    MnuAuto,
-    Yes,
-    No,
-    HelpMenu,
-    FileExit,
+    TextMenu,
+    OpenTextItem,
+    SaveTextItem,
+    LanguageMenu,
+    GermanItem,
+    EnglishItem,
+    SpanishItem,
+    ItalianItem,
+    RussianItem,
+    ExtrasMenu,
+    OtherCharacterItem,
+    RecordItem,
+    SpeechEngineItem,
+    SpeakAlwaysMenu,
+    SpeakAlwaysOnItem,
+    SpeakAlwaysOffItem,
+    GreetingMenu,
+    GreetingOnItem,
+    GreetingOffItem,
+    HelpItem,
+    ExitItem,
     // the reading menu, between Extras and Info
-    MnuReading,
-    MnuPause,
-    MnuNextSentence,
-    MnuPreviousSentence,
-    // in Extras, after MnuZvuk
-    MnuRecCancel,
+    ReadingMenu,
+    PauseItem,
+    NextSentenceItem,
+    PreviousSentenceItem,
+    // in Extras, after RecordItem
+    CancelRecordingItem,
 };
 
 // What a screen reader says for the controls that show no caption of their own, in the
@@ -115,7 +116,6 @@ public:
     // scrolled away; the selection and the caret stay as they are.
     virtual void highlightSpokenWord(int start, int length) = 0;
     virtual void clearSpokenWord() = 0;
-    virtual void setCyrillicFont() = 0;
     virtual void setSpokenNames(const SpokenNames& names) = 0;
     // Qt's own dialogs and buttons: "en", "de", "es" or "it".
     virtual void setDialogLanguage(const QString& language) = 0;

@@ -3,8 +3,10 @@
 #include <QString>
 #include <cstdint>
 
+class AgentCharacter;
+
 // The program-wide values every part of the reader shares; one instance for the run,
-// owned by main() and handed to the form logic.
+// owned by main() and handed to the logic that reads or changes them.
 struct ProgramState {
     QString programDir;
     QString charsDir;
@@ -23,6 +25,9 @@ struct ProgramState {
     QString overwritePrompt;
     bool engineChosen = false;
     std::int32_t recordLanguageId = 0;
+
+    // The character the program addresses, or null: every command works without one.
+    AgentCharacter* character = nullptr;
 };
 
 // The identifier under which the program always loads its character.
