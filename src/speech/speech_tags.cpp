@@ -133,6 +133,25 @@ public:
         ++last->shownLength;
     }
 
+    // Characters without a tag among them, taken as addChar() takes them one by one.
+    void addRun(QStringView run)
+    {
+        while (!run.isEmpty() && (m_stressPending || m_stressing)) {
+            addChar(run[0]);
+            run = run.mid(1);
+        }
+        if (run.isEmpty())
+            return;
+        // Outside a stressed word no character changes the step: after the first, the rest
+        // joins it in one piece (a long text is read in a fraction of the time).
+        addChar(run[0]);
+        const QStringView rest = run.mid(1);
+        m_script.shown.append(rest);
+        SpeechStep& last = m_script.steps.back();
+        last.spoken.append(rest);
+        last.shownLength += int(rest.size());
+    }
+
     void addMapped(const QString& spoken, const QString& shown)
     {
         SpeechStep step;
@@ -257,7 +276,11 @@ SpeechScript parseSpeechScript(const QString& taggedText, const QString& lastSpo
     const qsizetype n = taggedText.size();
     for (qsizetype at = 0; at < n;) {
         if (taggedText[at] != u'\\') {
-            builder.addChar(taggedText[at++]);
+            qsizetype end = taggedText.indexOf(u'\\', at);
+            if (end < 0)
+                end = n;
+            builder.addRun(QStringView(taggedText).mid(at, end - at));
+            at = end;
             continue;
         }
         if (isEscapedBackslash(taggedText, at)) {
