@@ -115,11 +115,6 @@ int main(int argc, char** argv)
     state.languageIndex = start->languageIndex;
 
     SystemClock clock;
-    // One synthesizer for the whole program: the character's voice, the recording control and
-    // the speech engine window's own control, which tries voices.
-    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
-    const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
-    const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     AgentEngine agent;
     QtClipboard clipboard;
     QtTimer timer1(6000), timer2(500), timer3(1000), timerR(6000);
@@ -128,6 +123,12 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
+    // One synthesizer for the whole program: the character's voice, the recording control and
+    // the speech engine window's own control, which tries voices. They loaded while the
+    // window was built.
+    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
+    const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
+    const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     XdgAutostart autostart;
     DesktopBrowser browser;
     FormContext context{window, state, settings, dialogs, agent, *speech, clipboard, clock, database, autostart, browser,
