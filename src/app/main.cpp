@@ -32,8 +32,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <future>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -83,6 +85,14 @@ int main(int argc, char** argv)
     desktop_platform::prepare();
     QApplication app(argc, argv);
     desktop_platform::reportLimits();
+    // Fontconfig reads its configuration and font caches at the window's first text; on a
+    // thread of its own that runs while the start goes on, and Qt's own call finds it done.
+    // Qt brings the library along; it is not ours to link. Started after the environment
+    // is settled: it reads it.
+    const std::jthread fontsAhead([] {
+        if (const auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+            init();
+    });
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
     QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
     // Before anything is shown: a second start only hands its file to the running program.
