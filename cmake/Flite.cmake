@@ -7,4 +7,6 @@ foreach(lib flite_cmu_us_slt flite_cmu_us_rms flite_cmu_us_awb flite_cmu_us_kal1
 endforeach()
 add_library(flite_voices INTERFACE)
 target_include_directories(flite_voices INTERFACE ${FLITE_INCLUDE_DIR})
-target_link_libraries(flite_voices INTERFACE ${FLITE_LIBS} m)
+# Not linked: src/speech/flite/flite_loader.cpp opens them on the speech thread (the package
+# depends on them by name).
+target_link_libraries(flite_voices INTERFACE ${CMAKE_DL_LIBS} m)

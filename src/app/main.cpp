@@ -33,8 +33,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <future>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,14 @@ int main(int argc, char** argv)
     desktop_platform::prepare();
     QApplication app(argc, argv);
     desktop_platform::reportLimits();
+    // Fontconfig reads its configuration and font caches at the window's first text; on a
+    // thread of its own that runs while the start goes on, and Qt's own call finds it done.
+    // Qt brings the library along; it is not ours to link. Started after the environment
+    // is settled: it reads it.
+    const std::jthread fontsAhead([] {
+        if (const auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+            init();
+    });
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
     QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
     // Before anything is shown: a second start only hands its file to the running program.
@@ -116,11 +126,6 @@ int main(int argc, char** argv)
     state.languageIndex = start->languageIndex;
 
     SystemClock clock;
-    // One synthesizer for the whole program: the character's voice, the recording control and
-    // the speech engine window's own control, which tries voices.
-    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
-    const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
-    const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     AgentEngine agent;
     QtClipboard clipboard;
     QtTimer animatePauseTimer(6000), greetingTimer(500), recordingStatusTimer(1000), secondPageTimer(6000);
@@ -129,6 +134,12 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
+    // One synthesizer for the whole program: the character's voice, the recording control and
+    // the speech engine window's own control, which tries voices. They loaded while the
+    // window was built.
+    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
+    const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
+    const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     XdgAutostart autostart;
     DesktopBrowser browser;
     FormContext context{window, state, settings, dialogs, agent, *speech, clipboard, clock, database, autostart, browser,

@@ -81,6 +81,10 @@ bool SpeechStream::wantsMore() const
     std::lock_guard lock(m_mutex);
     if (m_writer || m_sampleRate == 0)
         return true;
+    // Until playback has taken the first sound, nothing more is made: the first words of a
+    // long text need not share the processor with the synthesis of the rest.
+    if (m_taken == 0 && m_produced > 0)
+        return false;
     return (m_produced - m_taken) * 10 < m_aheadLimitSeconds10 * m_sampleRate;
 }
 

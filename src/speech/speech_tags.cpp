@@ -141,6 +141,34 @@ public:
         ++last->shownLength;
     }
 
+    // Characters without a tag among them, from `sourceStart` on in the tagged text, taken as
+    // addChar() takes them one by one.
+    void addRun(QStringView run, qsizetype sourceStart)
+    {
+        while (!run.isEmpty() && (m_stressPending || m_stressing)) {
+            setSource(sourceStart, sourceStart + 1);
+            addChar(run[0]);
+            run = run.mid(1);
+            ++sourceStart;
+        }
+        if (run.isEmpty())
+            return;
+        // Outside a stressed word no character changes the step: after the first, the rest
+        // joins it in one piece (a long text is read in a fraction of the time).
+        setSource(sourceStart, sourceStart + 1);
+        addChar(run[0]);
+        const QStringView rest = run.mid(1);
+        if (rest.isEmpty())
+            return;
+        const int at = int(m_script.shown.size());
+        m_script.shown.append(rest);
+        setSource(sourceStart + 1, sourceStart + 1 + rest.size());
+        noteSource(at, int(rest.size()));
+        SpeechStep& last = m_script.steps.back();
+        last.spoken.append(rest);
+        last.shownLength += int(rest.size());
+    }
+
     void addMapped(const QString& spoken, const QString& shown)
     {
         SpeechStep step;
@@ -286,8 +314,11 @@ SpeechScript parseSpeechScript(const QString& taggedText, const QString& lastSpo
     const qsizetype n = taggedText.size();
     for (qsizetype at = 0; at < n;) {
         if (taggedText[at] != u'\\') {
-            builder.setSource(at, at + 1);
-            builder.addChar(taggedText[at++]);
+            qsizetype end = taggedText.indexOf(u'\\', at);
+            if (end < 0)
+                end = n;
+            builder.addRun(QStringView(taggedText).mid(at, end - at), at);
+            at = end;
             continue;
         }
         if (isEscapedBackslash(taggedText, at)) {

@@ -89,6 +89,29 @@ TEST(SettingsStore, SeesWritesOfAnotherRunningCopy)
     EXPECT_EQ(store.value("ton"), "100");
 }
 
+// Every start stores some values again as they are: the file is then left alone (no synced
+// rewrite); a change is still written.
+TEST(SettingsStore, AnUnchangedValueLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lexorama.ini");
+    QtSettingsStore store(path);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    store.setValue("blase", "");
+    store.setValue("app_pfad", "/opt/lexorama");
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    store.setValue("blase", "");
+    store.setValue("app_pfad", "/opt/lexorama");
+    store.remove("pfad");
+    EXPECT_EQ(inode(), written);
+    store.setValue("blase", "deaktiv");
+    EXPECT_EQ(store.value("blase"), "deaktiv");
+}
+
 TEST(SettingsStore, KeepsWhatItDoesNotKnow)
 {
     QTemporaryDir dir;

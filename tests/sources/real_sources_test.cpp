@@ -1,6 +1,7 @@
 #include "platform/ahead_opened_database.h"
 #include "platform/fakes/fake_proverb_database.h"
 #include "platform/real/qt_clipboard.h"
+#include "platform/real/pbkdf2_sha1.h"
 #include "platform/real/sqlcipher_proverb_database.h"
 #include "proverb_source.h"
 #include "common/test_support.h"
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QSet>
 
@@ -123,6 +125,20 @@ TEST_F(SqlcipherTest, OpenedAheadAnswersAsOpenedWhenAsked)
     // Dropped while still opening: waits, no crash.
     AheadOpenedDatabase dropped(std::make_unique<SqlcipherProverbDatabase>());
     dropped.openAhead(file, "key one");
+}
+
+// The key is derived quickly outside SQLCipher on the premise that the file's key is
+// PBKDF2-HMAC-SHA1 of the password over its first 16 bytes, 64,000 rounds (SQLCipher 3).
+TEST_F(SqlcipherTest, KeyDerivedOutsideOpensTheFile)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = "x'" + pbkdf2HmacSha1("key one", f.read(16), 64000, 32).toHex() + "'";
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(handle, raw.constData(), int(raw.size())), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, "SELECT count(*) FROM tbl2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(handle);
 }
 
 TEST_F(SqlcipherTest, FileIsEncrypted)

@@ -2,6 +2,7 @@
 
 #include "common/test_support.h"
 #include "speech/espeak/espeak_backend.h"
+#include "speech/speech_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,22 @@ TEST(SynthWorker, SegmentsKeepTheirPausesBookmarksGainAndShownStretch)
     EXPECT_EQ(sink->bookmarks[0], std::make_pair(w[2].sample, 7));
     EXPECT_TRUE(toneStartsAt(sink->pcm, w[1].sample));
     EXPECT_TRUE(toneStartsAt(sink->pcm, w[2].sample, 0.5));
+}
+
+// A stream being played holds the synthesis after its first sound until playback has taken
+// it (so the first words do not wait behind the rest of a long text), then runs ahead again
+// up to its limit.
+TEST(SpeechStream, PlaybackHoldsTheRestUntilTheFirstSoundIsTaken)
+{
+    SpeechStream stream(1.0);
+    stream.begin(1000);
+    EXPECT_TRUE(stream.wantsMore()) << "nothing made yet";
+    const std::vector<std::int16_t> sound(400, 1000);
+    ASSERT_TRUE(stream.audio(sound.data(), int(sound.size())));
+    EXPECT_FALSE(stream.wantsMore()) << "the first sound goes out first";
+    EXPECT_EQ(stream.take(100).size(), 100u);
+    EXPECT_TRUE(stream.wantsMore());
+    ASSERT_TRUE(stream.audio(sound.data(), int(sound.size())));
+    ASSERT_TRUE(stream.audio(sound.data(), int(sound.size())));
+    EXPECT_FALSE(stream.wantsMore()) << "a second ahead of what was taken";
 }

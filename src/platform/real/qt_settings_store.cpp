@@ -213,6 +213,9 @@ void QtSettingsStore::update(const QString& key, const QString& value, bool remo
     QByteArray out;
     for (const Line& line : lines)
         out += line.raw + '\n';
+    // Each start stores some values again unchanged: the same bytes need no synced rewrite.
+    if (out == *content)
+        return;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         qCWarning(lcSettings) << "could not write" << key << "to" << m_path << file.errorString();

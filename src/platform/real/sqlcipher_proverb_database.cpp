@@ -1,5 +1,7 @@
 #include "platform/real/sqlcipher_proverb_database.h"
 
+#include "platform/real/pbkdf2_sha1.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <sqlite3.h>
@@ -49,9 +51,42 @@ void SqlcipherProverbDatabase::Closer::operator()(sqlite3* db) const noexcept
 SqlcipherProverbDatabase::SqlcipherProverbDatabase() = default;
 SqlcipherProverbDatabase::~SqlcipherProverbDatabase() = default;
 
+namespace {
+
+// SQLCipher 3's defaults, with which the build writes the file: the key is PBKDF2-HMAC-SHA1 of
+// the password over the file's first 16 bytes.
+constexpr int kSaltSize = 16;
+constexpr int kKdfIterations = 64000;
+constexpr int kKeySize = 32;
+
+// The file's key in SQLCipher's raw form (x'hex'), which it takes without deriving it again;
+// empty when the file has no salt to read.
+QByteArray rawKey(const QString& path, const QString& password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltSize);
+    if (salt.size() != kSaltSize)
+        return {};
+    return "x'" + pbkdf2HmacSha1(password.toUtf8(), salt, kKdfIterations, kKeySize).toHex() + "'";
+}
+
+} // namespace
+
 bool SqlcipherProverbDatabase::open(const QString& path, const QString& password)
 {
     close();
+    // The key derived here is the one SQLCipher 3 derives, in a third of the time; should the
+    // SQLCipher linked (which also wrote the file) derive it otherwise, the password still opens it.
+    const QByteArray raw = rawKey(path, password);
+    if (!raw.isEmpty() && openWithKey(path, raw, true))
+        return true;
+    return openWithKey(path, password.toUtf8(), false);
+}
+
+bool SqlcipherProverbDatabase::openWithKey(const QString& path, const QByteArray& key, bool quiet)
+{
     const QByteArray file = QFile::encodeName(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -60,7 +95,6 @@ bool SqlcipherProverbDatabase::open(const QString& path, const QString& password
         qCWarning(lcDatabase) << "cannot open" << path << ":" << (raw ? sqlite3_errmsg(raw) : "out of memory") << rc;
         return false;
     }
-    const QByteArray key = password.toUtf8();
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
         qCWarning(lcDatabase) << "cannot set the key:" << sqlite3_errmsg(db.get());
         return false;
@@ -71,8 +105,10 @@ bool SqlcipherProverbDatabase::open(const QString& path, const QString& password
         qCWarning(lcDatabase) << "the SQLite engine bound is not SQLCipher";
         return false;
     }
-    if (!yieldsValue(db.get(), "SELECT count(*) FROM sqlite_master")) {
-        qCWarning(lcDatabase) << path << ": wrong password or not our database";
+    if (quiet ? sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK
+              : !yieldsValue(db.get(), "SELECT count(*) FROM sqlite_master")) {
+        if (!quiet)
+            qCWarning(lcDatabase) << path << ": wrong password or not our database";
         return false;
     }
     m_db = std::move(db);

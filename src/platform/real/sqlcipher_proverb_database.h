@@ -2,6 +2,7 @@
 
 #include "platform/proverb_database.h"
 
+#include <QByteArray>
 #include <memory>
 
 struct sqlite3;
@@ -20,6 +21,9 @@ public:
     std::optional<QStringList> texts(Table table, int language) const override;
 
 private:
+    // quiet: a failed key says nothing, another is tried.
+    bool openWithKey(const QString& path, const QByteArray& key, bool quiet);
+
     struct Closer {
         void operator()(sqlite3* db) const noexcept;
     };

@@ -1,0 +1,40 @@
+#include "platform/real/pbkdf2_sha1.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+// The published vectors (RFC 6070), with blocks cut short, a key longer than one digest,
+// and zero bytes in password and salt.
+TEST(Pbkdf2Sha1, GivesThePublishedKeys)
+{
+    const struct {
+        QByteArray password, salt;
+        int iterations;
+        const char* hex;
+    } cases[] = {
+        {"password", "salt", 1, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 2, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+        {"password", "salt", 4096, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pbkdf2HmacSha1(c.password, c.salt, c.iterations, int(qstrlen(c.hex) / 2)).toHex(), c.hex)
+            << c.password.constData() << " " << c.iterations;
+}
+
+// A database key as SQLCipher derives it, and a password longer than a SHA-1 block (hashed
+// first): the same bytes as OpenSSL's own derivation.
+TEST(Pbkdf2Sha1, AgreesWithOpenSsl)
+{
+    const QByteArray salt = QByteArray::fromHex("01bc8fc2befa79f22a258b5e7854d0c7");
+    for (const QByteArray& password : {QByteArray("3t7mr2w9k"), QByteArray(100, 'p'), QByteArray()}) {
+        QByteArray expected(32, 0);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                                         reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                         64000, int(expected.size()), reinterpret_cast<unsigned char*>(expected.data())),
+                  1);
+        EXPECT_EQ(pbkdf2HmacSha1(password, salt, 64000, 32).toHex(), expected.toHex()) << password.size();
+    }
+}
