@@ -3,8 +3,8 @@
 # (clang-14, ASan + UBSan) for a bounded time; fails on any crash, leak, hang or trap.
 # Usage: scripts/fuzz-acs.sh   (FUZZ_SECONDS=60 for the reader; the codecs get a third each)
 # Crashing inputs land in build-fuzz/artifacts: keep each as a regression test in
-# tests/character/acs_regressions/ (reader inputs, name ending in .acs), or sound inputs
-# as a case of tests/character/acs_sound_test.cpp.
+# tests/character/acs/acs_regressions/ (reader inputs, name ending in .acs), or sound inputs
+# as a case of tests/character/acs/acs_sound_test.cpp.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
@@ -18,13 +18,13 @@ cmake --build "$build" -j2 --target acs_fuzz_reader acs_fuzz_decompress acs_fuzz
 corpus="$build/corpus"
 rm -rf "$corpus"
 mkdir -p "$build/artifacts"
-"$build/fuzz/acs_seed_gen" "$corpus" "$root"/tests/character/sounds/*.wav
+"$build/fuzz/acs_seed_gen" "$corpus" "$root"/tests/character/acs/sounds/*.wav
 # The small real characters and past crashers are good seeds too.
 for f in "$root/../shared/fixtures/acs/Character2.acs" "$root/../shared/fixtures/acs/Happy Face.acs" \
-         "$root"/tests/character/acs_regressions/*.acs; do
+         "$root"/tests/character/acs/acs_regressions/*.acs; do
   [ -f "$f" ] && cp "$f" "$corpus/reader/" || true
 done
-cp "$root"/tests/character/sounds/*.wav "$corpus/sound/"
+cp "$root"/tests/character/acs/sounds/*.wav "$corpus/sound/"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

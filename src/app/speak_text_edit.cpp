@@ -92,22 +92,22 @@ void SpeakTextEdit::setText(const QString& text)
 
 bool SpeakTextEdit::undoReplacement()
 {
-    if (m_undoSteps.empty() || document()->isUndoAvailable())
-        return false;
-    m_redoSteps.push_back(std::move(m_undoSteps.back()));
-    m_undoSteps.pop_back();
-    load(m_redoSteps.back().before);
-    emit textChanged();
-    return true;
+    return !document()->isUndoAvailable() && moveStep(m_undoSteps, m_redoSteps, &Replacement::before);
 }
 
 bool SpeakTextEdit::redoReplacement()
 {
-    if (m_redoSteps.empty() || document()->isRedoAvailable())
+    return !document()->isRedoAvailable() && moveStep(m_redoSteps, m_undoSteps, &Replacement::after);
+}
+
+bool SpeakTextEdit::moveStep(std::vector<Replacement>& from, std::vector<Replacement>& to,
+                             QString Replacement::*text)
+{
+    if (from.empty())
         return false;
-    m_undoSteps.push_back(std::move(m_redoSteps.back()));
-    m_redoSteps.pop_back();
-    load(m_undoSteps.back().after);
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    load(to.back().*text);
     emit textChanged();
     return true;
 }

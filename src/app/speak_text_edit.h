@@ -85,5 +85,7 @@ private:
     };
     std::vector<Replacement> m_undoSteps;
     std::vector<Replacement> m_redoSteps;
+    // Moves the last step of `from` to `to` and loads that step's `text`.
+    bool moveStep(std::vector<Replacement>& from, std::vector<Replacement>& to, QString Replacement::*text);
     bool m_untouched = false;  // no edit since the box was last loaded
 };

@@ -5,7 +5,7 @@
 
 // The four interface languages and everything the program decides by them, in one table:
 // the place to look, or to add a row, when a language is wanted. The character engine sits
-// below and keeps its own menu texts (character/engine_texts.h), chosen by the language
+// below and keeps its own menu texts (character/core/engine_texts.h), chosen by the language
 // identifier it is given.
 namespace language {
 

@@ -20,7 +20,6 @@ public:
     // A number outside the engines selects nothing and keeps the engine in force.
     virtual void selectEngine(int engine) = 0;
     virtual void setCurrentEngine(int engine) = 0;
-    virtual int currentEngine() const = 0;
     // The whole numbers of the engine window: kSpeedRange and kPitchRange (speech_ranges.h).
     virtual void setSpeed(int speed) = 0;
     virtual void setPitch(int pitch) = 0;

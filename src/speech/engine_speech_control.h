@@ -27,7 +27,7 @@ public:
     int engineLanguageId(int engine) const override;
     void selectEngine(int engine) override;
     void setCurrentEngine(int engine) override;
-    int currentEngine() const override { return m_current; }
+    int currentEngine() const { return m_current; }
     void setSpeed(int speed) override { m_speed = speed; }
     void setPitch(int pitch) override { m_pitch = pitch; }
     void setOutputWaveFile(const QString& path) override { m_waveFile = path; }

@@ -1,4 +1,5 @@
 #include "app/main_form.h"
+#include "app/secondary_windows.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
 
@@ -8,6 +9,15 @@ namespace {
 
 struct MainFormTest : ::testing::Test, FormFixture {
     MainForm form{context};
+};
+
+// Records which secondary windows the form opens and closes.
+struct RecordingWindows : SecondaryWindows {
+    void openEngineWindow() override { calls.append("open engine"); }
+    void openHelpWindow() override { calls.append("open help"); }
+    void closeEngineWindow() override { calls.append("close engine"); }
+    void closeHelpWindow() override { calls.append("close help"); }
+    QStringList calls;
 };
 
 } // namespace
@@ -128,4 +138,54 @@ TEST_F(MainFormTest, CharacterFollowsMinimizeOnlyAfterAChoice)
         form.onResize();
         EXPECT_EQ(c->calls, k.call ? QStringList{k.call} : QStringList{});
     }
+}
+
+TEST(MainFormWindows, MenuItemsOpenThemAndTheUnloadClosesBoth)
+{
+    FormFixture f;
+    RecordingWindows windows;
+    MainForm form(f.context, &windows);
+    form.load();
+    form.onClicked(Control::SpeechEngineItem);
+    form.onClicked(Control::HelpItem);
+    form.onUnload();
+    EXPECT_EQ(windows.calls, QStringList({"open engine", "open help", "close engine", "close help"}));
+}
+
+TEST(MainFormGreeting, TheLoadArmsTheGreetingWhichSpeaksOnce)
+{
+    FormFixture f;
+    f.settings.values["poruka"] = "Hallo";
+    MainForm form(f.context);
+    form.load();
+    ASSERT_TRUE(f.greetingTimer.active);
+    f.greetingTimer.tick();
+    EXPECT_EQ(f.character()->spoken, QStringList{"Hallo"});
+    EXPECT_FALSE(f.greetingTimer.active);
+
+    f.dialogs.inputAnswer = "Moin";
+    form.onClicked(Control::GreetingOnItem);
+    EXPECT_EQ(f.settings.values.value("poruka"), "Moin");
+    EXPECT_TRUE(f.autostart.entries.contains("Lexorama"));
+    form.onClicked(Control::GreetingOffItem);
+    EXPECT_FALSE(f.autostart.entries.contains("Lexorama"));
+}
+
+TEST(MainFormDailyPages, LoadOpensTheFirstPageOnlyOnTheFirstStartOfADay)
+{
+    FormFixture f;
+    {
+        MainForm form(f.context);
+        form.load();
+        EXPECT_EQ(f.browser.opened.size(), 1);
+        ASSERT_TRUE(f.secondPageTimer.active);
+        f.secondPageTimer.tick();
+        EXPECT_EQ(f.browser.opened.size(), 2);
+    }
+    FormFixture g;
+    g.settings.values["browser"] = g.clock.today;
+    MainForm form(g.context);
+    form.load();
+    EXPECT_TRUE(g.browser.opened.isEmpty());
+    EXPECT_FALSE(g.secondPageTimer.active);
 }

@@ -1,5 +1,3 @@
-#include "app/main_form.h"
-#include "app/secondary_windows.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
 #include "help_window/help_form.h"
@@ -201,28 +199,4 @@ TEST(HelpForm, BuiltInTextsInEveryLanguageAndTheVersionLabel)
     EXPECT_EQ(f.browser.opened.size(), 1);
     host.close();
     EXPECT_FALSE(host.isOpen());
-}
-
-namespace {
-
-struct RecordingWindows : SecondaryWindows {
-    void openEngineWindow() override { calls.append("open engine"); }
-    void openHelpWindow() override { calls.append("open help"); }
-    void closeEngineWindow() override { calls.append("close engine"); }
-    void closeHelpWindow() override { calls.append("close help"); }
-    QStringList calls;
-};
-
-} // namespace
-
-TEST(MainFormWindows, MenuItemsOpenThemAndTheUnloadClosesBoth)
-{
-    FormFixture f;
-    RecordingWindows windows;
-    MainForm form(f.context, &windows);
-    form.load();
-    form.onClicked(Control::SpeechEngineItem);
-    form.onClicked(Control::HelpItem);
-    form.onUnload();
-    EXPECT_EQ(windows.calls, QStringList({"open engine", "open help", "close engine", "close help"}));
 }

@@ -2,6 +2,7 @@
 
 #include "common/test_support.h"
 #include "platform/fakes/fake_speech_control.h"
+#include "speech/engine_speech_control.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,14 @@ std::unique_ptr<SpeechControl> makeReal()
     return createSpeechControl(SpeechEngine::shared(), [] { return std::make_unique<NullAudioOutput>(); });
 }
 
+// The engine in force: the program never asks for it, so each control shows it its own way.
+int currentEngine(const SpeechControl& control)
+{
+    if (const auto* fake = dynamic_cast<const FakeSpeechControl*>(&control))
+        return fake->current;
+    return dynamic_cast<const EngineSpeechControl&>(control).currentEngine();
+}
+
 class SpeechControlContract : public ::testing::TestWithParam<std::unique_ptr<SpeechControl> (*)()>
 {
 };
@@ -30,7 +39,7 @@ TEST_P(SpeechControlContract, EnginesAreNumberedFromOneAndOutsideNumbersChangeNo
 {
     const std::unique_ptr<SpeechControl> control = GetParam()();
     ASSERT_GE(control->engineCount(), 3);
-    EXPECT_EQ(control->currentEngine(), 1);
+    EXPECT_EQ(currentEngine(*control), 1);
     EXPECT_EQ(control->engineLanguageId(1), 1033);
     EXPECT_EQ(control->engineLanguageId(2), 1031);
     EXPECT_EQ(control->engineLanguageId(3), 1034);
@@ -42,9 +51,9 @@ TEST_P(SpeechControlContract, EnginesAreNumberedFromOneAndOutsideNumbersChangeNo
     control->selectEngine(2);
     control->selectEngine(0);
     control->setCurrentEngine(control->engineCount() + 1);
-    EXPECT_EQ(control->currentEngine(), 2);
+    EXPECT_EQ(currentEngine(*control), 2);
     control->setCurrentEngine(3);
-    EXPECT_EQ(control->currentEngine(), 3);
+    EXPECT_EQ(currentEngine(*control), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(FakeAndReal, SpeechControlContract, ::testing::Values(&makeFake, &makeReal),

@@ -1,4 +1,3 @@
-#include "app/main_form.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
 #include "startup_extras/daily_pages.h"
@@ -57,23 +56,4 @@ TEST_F(DailyPagesTest, DeploymentAddressesAndABrokenBrowser)
     secondPageTimer.tick();
     EXPECT_EQ(browser.opened, (QStringList{"https://example.org/tip", "https://example.org/news"}));
     EXPECT_EQ(settings.values.value("browser"), clock.today) << "not tried again today";
-}
-
-TEST(MainFormDailyPages, LoadOpensTheFirstPageOnlyOnTheFirstStartOfADay)
-{
-    FormFixture f;
-    {
-        MainForm form(f.context);
-        form.load();
-        EXPECT_EQ(f.browser.opened.size(), 1);
-        ASSERT_TRUE(f.secondPageTimer.active);
-        f.secondPageTimer.tick();
-        EXPECT_EQ(f.browser.opened.size(), 2);
-    }
-    FormFixture g;
-    g.settings.values["browser"] = g.clock.today;
-    MainForm form(g.context);
-    form.load();
-    EXPECT_TRUE(g.browser.opened.isEmpty());
-    EXPECT_FALSE(g.secondPageTimer.active);
 }

@@ -1,4 +1,3 @@
-#include "app/main_form.h"
 #include "common/form_fixture.h"
 #include "common/test_support.h"
 #include "startup_extras/greeting.h"
@@ -129,23 +128,4 @@ TEST_F(GreetingTest, NoCharacterNoGreetingNoCrash)
     state.character = nullptr;
     greeting.greet();
     EXPECT_FALSE(greetingTimer.active);
-}
-
-TEST(MainFormGreeting, TheLoadArmsTheGreetingWhichSpeaksOnce)
-{
-    FormFixture f;
-    f.settings.values["poruka"] = "Hallo";
-    MainForm form(f.context);
-    form.load();
-    ASSERT_TRUE(f.greetingTimer.active);
-    f.greetingTimer.tick();
-    EXPECT_EQ(f.character()->spoken, QStringList{"Hallo"});
-    EXPECT_FALSE(f.greetingTimer.active);
-
-    f.dialogs.inputAnswer = "Moin";
-    form.onClicked(Control::GreetingOnItem);
-    EXPECT_EQ(f.settings.values.value("poruka"), "Moin");
-    EXPECT_TRUE(f.autostart.entries.contains("Lexorama"));
-    form.onClicked(Control::GreetingOffItem);
-    EXPECT_FALSE(f.autostart.entries.contains("Lexorama"));
 }

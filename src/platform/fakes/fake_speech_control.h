@@ -29,7 +29,6 @@ public:
         if (valid(i))
             current = i;
     }
-    int currentEngine() const override { return current; }
     void setSpeed(int s) override { calls.append(QStringLiteral("speed %1").arg(s)); }
     void setPitch(int p) override { calls.append(QStringLiteral("pitch %1").arg(p)); }
     void setOutputWaveFile(const QString& path) override { calls.append("wave " + path); }

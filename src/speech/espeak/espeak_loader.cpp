@@ -4,6 +4,8 @@
 // fails and the back end reports that.
 #include <espeak-ng/speak_lib.h>
 
+#include "speech/library_forward.h"
+
 #include <dlfcn.h>
 
 namespace {
@@ -16,25 +18,15 @@ void* symbol(const char* name)
 
 } // namespace
 
-// Defined with the library's own declarations, so a changed signature does not compile.
-#define LEXORAMA_ESPEAK_FORWARD(Ret, name, params, args)                        \
-    extern "C" __attribute__((visibility("hidden"))) Ret name params            \
-    {                                                                           \
-        using Result = Ret;                                                     \
-        using Function = Result(*) params;                                      \
-        static const auto function = reinterpret_cast<Function>(symbol(#name)); \
-        return function ? function args : Result();                            \
-    }
-
-LEXORAMA_ESPEAK_FORWARD(int, espeak_Initialize,
-                        (espeak_AUDIO_OUTPUT output, int buflength, const char* path, int options),
-                        (output, buflength, path, options))
-LEXORAMA_ESPEAK_FORWARD(void, espeak_SetSynthCallback, (t_espeak_callback * callback), (callback))
-LEXORAMA_ESPEAK_FORWARD(const espeak_VOICE**, espeak_ListVoices, (espeak_VOICE * spec), (spec))
-LEXORAMA_ESPEAK_FORWARD(espeak_ERROR, espeak_SetVoiceByName, (const char* name), (name))
-LEXORAMA_ESPEAK_FORWARD(espeak_ERROR, espeak_SetParameter, (espeak_PARAMETER parameter, int value, int relative),
-                        (parameter, value, relative))
-LEXORAMA_ESPEAK_FORWARD(espeak_ERROR, espeak_Synth,
-                        (const void* text, size_t size, unsigned int position, espeak_POSITION_TYPE positionType,
-                         unsigned int endPosition, unsigned int flags, unsigned int* uniqueIdentifier, void* userData),
-                        (text, size, position, positionType, endPosition, flags, uniqueIdentifier, userData))
+LEXORAMA_LIBRARY_FORWARD(int, espeak_Initialize,
+                         (espeak_AUDIO_OUTPUT output, int buflength, const char* path, int options),
+                         (output, buflength, path, options))
+LEXORAMA_LIBRARY_FORWARD(void, espeak_SetSynthCallback, (t_espeak_callback * callback), (callback))
+LEXORAMA_LIBRARY_FORWARD(const espeak_VOICE**, espeak_ListVoices, (espeak_VOICE * spec), (spec))
+LEXORAMA_LIBRARY_FORWARD(espeak_ERROR, espeak_SetVoiceByName, (const char* name), (name))
+LEXORAMA_LIBRARY_FORWARD(espeak_ERROR, espeak_SetParameter, (espeak_PARAMETER parameter, int value, int relative),
+                         (parameter, value, relative))
+LEXORAMA_LIBRARY_FORWARD(espeak_ERROR, espeak_Synth,
+                         (const void* text, size_t size, unsigned int position, espeak_POSITION_TYPE positionType,
+                          unsigned int endPosition, unsigned int flags, unsigned int* uniqueIdentifier, void* userData),
+                         (text, size, position, positionType, endPosition, flags, uniqueIdentifier, userData))

@@ -8,6 +8,8 @@ extern "C" {
 #include <flite/flite.h>
 }
 
+#include "speech/library_forward.h"
+
 #include <dlfcn.h>
 #include <vector>
 
@@ -34,16 +36,6 @@ void* symbol(const char* name)
 
 } // namespace
 
-// Defined with the library's own declarations, so a changed signature does not compile.
-#define LEXORAMA_FLITE_FORWARD(Ret, name, params, args)                        \
-    extern "C" __attribute__((visibility("hidden"))) Ret name params           \
-    {                                                                          \
-        using Result = Ret;                                                    \
-        using Function = Result(*) params;                                     \
-        static const auto function = reinterpret_cast<Function>(symbol(#name)); \
-        return function ? function args : Result();                            \
-    }
-
 extern "C" {
 cst_voice* register_cmu_us_slt(const char* voxdir);
 cst_voice* register_cmu_us_rms(const char* voxdir);
@@ -51,28 +43,28 @@ cst_voice* register_cmu_us_awb(const char* voxdir);
 cst_voice* register_cmu_us_kal16(const char* voxdir);
 }
 
-LEXORAMA_FLITE_FORWARD(cst_voice*, register_cmu_us_slt, (const char* voxdir), (voxdir))
-LEXORAMA_FLITE_FORWARD(cst_voice*, register_cmu_us_rms, (const char* voxdir), (voxdir))
-LEXORAMA_FLITE_FORWARD(cst_voice*, register_cmu_us_awb, (const char* voxdir), (voxdir))
-LEXORAMA_FLITE_FORWARD(cst_voice*, register_cmu_us_kal16, (const char* voxdir), (voxdir))
-LEXORAMA_FLITE_FORWARD(int, flite_init, (), ())
-LEXORAMA_FLITE_FORWARD(cst_utterance*, flite_synth_text, (const char* text, cst_voice* voice), (text, voice))
-LEXORAMA_FLITE_FORWARD(void, delete_utterance, (cst_utterance * u), (u))
-LEXORAMA_FLITE_FORWARD(int, feat_present, (const cst_features* f, const char* name), (f, name))
-LEXORAMA_FLITE_FORWARD(void, feat_set, (cst_features * f, const char* name, const cst_val* v), (f, name, v))
-LEXORAMA_FLITE_FORWARD(void, feat_set_float, (cst_features * f, const char* name, float v), (f, name, v))
-LEXORAMA_FLITE_FORWARD(const cst_val*, feat_val, (const cst_features* f, const char* name), (f, name))
-LEXORAMA_FLITE_FORWARD(float, get_param_float, (const cst_features* f, const char* name, float def), (f, name, def))
-LEXORAMA_FLITE_FORWARD(cst_item*, item_daughter, (const cst_item* i), (i))
-LEXORAMA_FLITE_FORWARD(cst_item*, item_next, (const cst_item* i), (i))
-LEXORAMA_FLITE_FORWARD(cst_item*, item_prev, (const cst_item* i), (i))
-LEXORAMA_FLITE_FORWARD(float, item_feat_float, (const cst_item* i, const char* name), (i, name))
-LEXORAMA_FLITE_FORWARD(const char*, item_feat_string, (const cst_item* i, const char* name), (i, name))
-LEXORAMA_FLITE_FORWARD(cst_item*, path_to_item, (const cst_item* item, const char* featpath), (item, featpath))
-LEXORAMA_FLITE_FORWARD(cst_item*, relation_head, (cst_relation * r), (r))
-LEXORAMA_FLITE_FORWARD(cst_item*, relation_tail, (cst_relation * r), (r))
-LEXORAMA_FLITE_FORWARD(cst_relation*, utt_relation, (const cst_utterance* u, const char* name), (u, name))
-LEXORAMA_FLITE_FORWARD(cst_wave*, utt_wave, (cst_utterance * u), (u))
-LEXORAMA_FLITE_FORWARD(cst_audio_streaming_info*, new_audio_streaming_info, (), ())
-LEXORAMA_FLITE_FORWARD(cst_val*, audio_streaming_info_val, (const cst_audio_streaming_info* v), (v))
-LEXORAMA_FLITE_FORWARD(cst_cg_db*, val_cg_db, (const cst_val* v), (v))
+LEXORAMA_LIBRARY_FORWARD(cst_voice*, register_cmu_us_slt, (const char* voxdir), (voxdir))
+LEXORAMA_LIBRARY_FORWARD(cst_voice*, register_cmu_us_rms, (const char* voxdir), (voxdir))
+LEXORAMA_LIBRARY_FORWARD(cst_voice*, register_cmu_us_awb, (const char* voxdir), (voxdir))
+LEXORAMA_LIBRARY_FORWARD(cst_voice*, register_cmu_us_kal16, (const char* voxdir), (voxdir))
+LEXORAMA_LIBRARY_FORWARD(int, flite_init, (), ())
+LEXORAMA_LIBRARY_FORWARD(cst_utterance*, flite_synth_text, (const char* text, cst_voice* voice), (text, voice))
+LEXORAMA_LIBRARY_FORWARD(void, delete_utterance, (cst_utterance * u), (u))
+LEXORAMA_LIBRARY_FORWARD(int, feat_present, (const cst_features* f, const char* name), (f, name))
+LEXORAMA_LIBRARY_FORWARD(void, feat_set, (cst_features * f, const char* name, const cst_val* v), (f, name, v))
+LEXORAMA_LIBRARY_FORWARD(void, feat_set_float, (cst_features * f, const char* name, float v), (f, name, v))
+LEXORAMA_LIBRARY_FORWARD(const cst_val*, feat_val, (const cst_features* f, const char* name), (f, name))
+LEXORAMA_LIBRARY_FORWARD(float, get_param_float, (const cst_features* f, const char* name, float def), (f, name, def))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, item_daughter, (const cst_item* i), (i))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, item_next, (const cst_item* i), (i))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, item_prev, (const cst_item* i), (i))
+LEXORAMA_LIBRARY_FORWARD(float, item_feat_float, (const cst_item* i, const char* name), (i, name))
+LEXORAMA_LIBRARY_FORWARD(const char*, item_feat_string, (const cst_item* i, const char* name), (i, name))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, path_to_item, (const cst_item* item, const char* featpath), (item, featpath))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, relation_head, (cst_relation * r), (r))
+LEXORAMA_LIBRARY_FORWARD(cst_item*, relation_tail, (cst_relation * r), (r))
+LEXORAMA_LIBRARY_FORWARD(cst_relation*, utt_relation, (const cst_utterance* u, const char* name), (u, name))
+LEXORAMA_LIBRARY_FORWARD(cst_wave*, utt_wave, (cst_utterance * u), (u))
+LEXORAMA_LIBRARY_FORWARD(cst_audio_streaming_info*, new_audio_streaming_info, (), ())
+LEXORAMA_LIBRARY_FORWARD(cst_val*, audio_streaming_info_val, (const cst_audio_streaming_info* v), (v))
+LEXORAMA_LIBRARY_FORWARD(cst_cg_db*, val_cg_db, (const cst_val* v), (v))

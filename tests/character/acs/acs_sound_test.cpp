@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::uint8_t> sample(const std::string& name)
 {
-    std::vector<std::uint8_t> wav = acs::test::fileBytes(std::string(LEXORAMA_SOURCE_DIR) + "/tests/character/sounds/" + name);
+    std::vector<std::uint8_t> wav = acs::test::fileBytes(std::string(LEXORAMA_SOURCE_DIR) + "/tests/character/acs/sounds/" + name);
     EXPECT_FALSE(wav.empty()) << name;
     return wav;
 }

@@ -1,6 +1,6 @@
 # The character file tests: plain GoogleTest, no Qt, shared by the normal build and
 # the sanitizer build (scripts/test-asan.sh).
-set(ACS_TEST_DIR ${PROJECT_SOURCE_DIR}/tests/character)
+set(ACS_TEST_DIR ${PROJECT_SOURCE_DIR}/tests/character/acs)
 set(ACS_TEST_SOURCES
   ${ACS_TEST_DIR}/acs_test_character.h ${ACS_TEST_DIR}/acs_test_character.cpp
   ${ACS_TEST_DIR}/acs_fixtures.h

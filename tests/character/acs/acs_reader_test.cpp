@@ -289,7 +289,7 @@ TEST(AcsReader, SurvivesEveryTruncationAndByteDamage)
 // Inputs that once broke the reader (fuzzer finds) stay here for good.
 TEST(AcsReader, RegressionInputs)
 {
-    const std::filesystem::path dir = std::filesystem::path(LEXORAMA_SOURCE_DIR) / "tests/character/acs_regressions";
+    const std::filesystem::path dir = std::filesystem::path(LEXORAMA_SOURCE_DIR) / "tests/character/acs/acs_regressions";
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".acs")

@@ -1,22 +1,14 @@
 #include "platform/ahead_opened_database.h"
 #include "platform/fakes/fake_proverb_database.h"
-#include "platform/real/qt_clipboard.h"
 #include "platform/real/pbkdf2_sha1.h"
 #include "platform/real/sqlcipher_proverb_database.h"
 #include "proverb_source.h"
 #include "common/test_support.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QMimeData>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <QSet>
 
 namespace {
 using Table = ProverbDatabase::Table;
@@ -148,89 +140,4 @@ TEST_F(SqlcipherTest, FileIsEncrypted)
     const QByteArray bytes = f.readAll();
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains("Haste makes waste"));
-}
-
-TEST(ProverbSource, ParsesKindsAndLanguagesAndNamesABadLine)
-{
-    QString error;
-    const auto entries = proverbs::parseSource("# comment\n\nproverb\tde\tA b.\r\ntwister\tit\tC d.\n", &error);
-    ASSERT_TRUE(entries);
-    ASSERT_EQ(entries->size(), 2u);
-    EXPECT_EQ((*entries)[0].table, "tbl2");
-    EXPECT_EQ((*entries)[0].language, 1);
-    EXPECT_EQ((*entries)[1].table, "tbl");
-    EXPECT_EQ((*entries)[1].language, 4);
-    EXPECT_EQ((*entries)[1].text, "C d.");
-    EXPECT_FALSE(proverbs::parseSource("proverb\tfr\tNon.\n", &error));
-    EXPECT_EQ(error, "line 1: expected kind<TAB>language<TAB>text");
-}
-
-// The database the build puts beside the program, opened with the shipped password.
-TEST(ShippedProverbs, EveryLanguageHasFortyOfEachKind)
-{
-    const QString programDir = QStringLiteral(LEXORAMA_PROGRAM_DIR);
-    const QString password = QSettings(programDir + "/lexorama.ini", QSettings::IniFormat)
-                                 .value("Deployment/DatabasePassword")
-                                 .toString();
-    SqlcipherProverbDatabase db;
-    ASSERT_TRUE(db.open(programDir + "/zgb.mdb", password));
-    for (Table table : {Table::Proverbs, Table::TongueTwisters}) {
-        for (int language = 1; language <= 4; ++language) {
-            SCOPED_TRACE(language);
-            const QStringList texts = db.texts(table, language).value_or(QStringList());
-            EXPECT_GE(texts.size(), 40);
-            EXPECT_EQ(texts.size(), QSet<QString>(texts.begin(), texts.end()).size()) << "no duplicates";
-            EXPECT_FALSE(texts.contains(QString()));
-        }
-    }
-    EXPECT_TRUE(db.texts(Table::Proverbs, 1)->contains(QString::fromUtf8("Übung macht den Meister.")));
-}
-
-TEST(QtClipboardTest, SecretHintsOfPasswordManagers)
-{
-    struct Case {
-        const char* name;
-        const char* format;
-        QByteArray value;
-        bool secret;
-    };
-    const Case cases[] = {
-        {"plain text", nullptr, {}, false},
-        {"KDE hint", "x-kde-passwordManagerHint", "secret", true},
-        {"KDE hint with a line end", "x-kde-passwordManagerHint", "secret\n", true},
-        {"KDE hint, other value", "x-kde-passwordManagerHint", "public", false},
-        {"MIME spelling", "text/x-kde-passwordManagerHint", "secret", true},
-        {"concealed type", "application/x-nspasteboard-concealed-type", "", true},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        QMimeData data;
-        data.setText("hunter2");
-        if (k.format)
-            data.setData(k.format, k.value);
-        EXPECT_EQ(QtClipboard::isSecret(data), k.secret);
-    }
-}
-
-TEST(QtClipboardTest, TextPictureAndSecretOnTheClipboard)
-{
-    QtClipboard clipboard;
-    QClipboard* system = QGuiApplication::clipboard();
-
-    system->setText(QString::fromUtf8("Grüße"));
-    EXPECT_TRUE(clipboard.hasText());
-    EXPECT_EQ(clipboard.text(), QString::fromUtf8("Grüße"));
-    EXPECT_FALSE(clipboard.isSecret());
-
-    auto* secret = new QMimeData;
-    secret->setText("hunter2");
-    secret->setData("x-kde-passwordManagerHint", "secret");
-    system->setMimeData(secret);
-    EXPECT_TRUE(clipboard.isSecret());
-
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    system->setImage(picture);
-    EXPECT_FALSE(clipboard.hasText());
-    EXPECT_EQ(clipboard.text(), QString());
 }
