@@ -5,6 +5,7 @@
 #include "app/speak_text_edit.h"
 #include "app/window_placement.h"
 #include "language/caption_table.h"
+#include "view/form_widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,29 +26,6 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-QSlider* makeSlider(int min, int max, int value, QWidget* parent)
-{
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setRange(min, max);
-    s->setSingleStep(1);
-    s->setPageStep(1);
-    s->setValue(value);
-    s->setMinimumWidth(160);
-    return s;
-}
-
-QLabel* valueLabel(int value, QWidget* parent)
-{
-    auto* l = new QLabel(QString::number(value), parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    return l;
-}
-
-} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -257,12 +235,12 @@ QWidget* MainWindow::buildSpeechPanel()
     int r = 1;
     for (const Row& row : rows) {
         auto* caption = add(row.caption, new QLabel(QString::fromUtf8(row.text), box));
-        auto* slider = add(row.slider, makeSlider(row.min, row.max, row.value, box));
+        auto* slider = add(row.slider, form_widgets::stepSlider(row.min, row.max, row.value, 160, box));
         slider->setAccessibleName(caption->text());
         caption->setBuddy(slider);
         grid->addWidget(caption, r, 0);
         grid->addWidget(slider, r, 1);
-        grid->addWidget(add(row.label, valueLabel(row.value, box)), r, 2);
+        grid->addWidget(add(row.label, form_widgets::valueLabel(row.value, box)), r, 2);
         ++r;
     }
     grid->addWidget(add(Control::BalloonBox, new QCheckBox(QStringLiteral("Sprechblase anzeigen"), box)), r++, 0, 1, 3);

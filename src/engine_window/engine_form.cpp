@@ -1,6 +1,7 @@
 #include "engine_window/engine_form.h"
 
 #include "platform/speech_ranges.h"
+#include "view/form_widgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,21 +15,7 @@ namespace {
 
 QSlider* makeSlider(const SpeechRange& range, QWidget* parent)
 {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setRange(range.min, range.max);
-    s->setSingleStep(1);
-    s->setPageStep(1);
-    s->setValue(range.natural);
-    s->setMinimumWidth(220);
-    return s;
-}
-
-QLabel* valueLabel(int value, QWidget* parent)
-{
-    auto* l = new QLabel(QString::number(value), parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    return l;
+    return form_widgets::stepSlider(range.min, range.max, range.natural, 220, parent);
 }
 
 } // namespace
@@ -52,11 +39,11 @@ EngineForm::EngineForm(SpeechControl& own, SpeechControl& main, ProgramState& st
     grid->setColumnStretch(1, 1);
     m_speedCaption = new QLabel(QStringLiteral("Velocità"), this);
     m_speed = makeSlider(kSpeedRange, this);
-    m_speedValue = valueLabel(kSpeedRange.natural, this);
+    m_speedValue = form_widgets::valueLabel(kSpeedRange.natural, this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     m_pitchCaption = new QLabel(QStringLiteral("Tono"), this);
     m_pitch = makeSlider(kPitchRange, this);
-    m_pitchValue = valueLabel(kPitchRange.natural, this);
+    m_pitchValue = form_widgets::valueLabel(kPitchRange.natural, this);
     m_test = new QPushButton(QStringLiteral("Testen"), this);
     m_speedCaption->setBuddy(m_speed);
     m_pitchCaption->setBuddy(m_pitch);
