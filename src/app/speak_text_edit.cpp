@@ -22,6 +22,14 @@ namespace {
 
 // A paragraph that continues the line of the one before it.
 constexpr int kSoftBreak = 1;
+// The same mark in the paragraph's format: undo puts a removed paragraph back with its format but
+// not its user state, and a soft break must not come back as a line break.
+constexpr int kSoftBreakProperty = QTextFormat::UserProperty + 0x5b;
+
+bool markedSoft(const QTextBlock& block)
+{
+    return block.blockFormat().boolProperty(kSoftBreakProperty);
+}
 // Characters fed in per turn of the event loop: some 10 ms of work.
 constexpr int kPieceChars = 64 * 1024;
 // Replacements Ctrl+Z can take back, and the characters they may hold; the last one is always kept.
@@ -48,9 +56,19 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
 {
     m_feed.setInterval(0);
     connect(&m_feed, &QTimer::timeout, this, &SpeakTextEdit::feedPiece);
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
         if (m_feeding)
             return;
+        // Paragraphs that undo or redo put back: those with the mark are soft breaks again.
+        if (m_hasSoftBreaks) {
+            QTextBlock b = document()->findBlock(position);
+            if (b == document()->begin())
+                b = b.next();
+            for (; b.isValid() && b.position() <= position + added; b = b.next()) {
+                if (b.userState() != kSoftBreak && markedSoft(b))
+                    b.setUserState(kSoftBreak);
+            }
+        }
         m_untouched = false;
         m_redoSteps.clear();
         m_fedText = QString();
@@ -186,7 +204,29 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (m_hasSoftBreaks && event->matches(QKeySequence::InsertParagraphSeparator)) {
+        const int from = textCursor().selectionStart();
+        cursor.beginEditBlock();
+        QPlainTextEdit::keyPressEvent(event);
+        unmarkNewParagraphs(from, textCursor().position());
+        cursor.endEditBlock();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void SpeakTextEdit::unmarkNewParagraphs(int from, int to)
+{
+    // Enter gives the new paragraph the format of the one it splits, soft break mark and all.
+    // (Pasted lines come with formats of their own.)
+    QTextBlock b = document()->findBlock(std::max(0, from));
+    for (b = b.next(); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.userState() == kSoftBreak || !markedSoft(b))
+            continue;
+        QTextBlockFormat format = b.blockFormat();
+        format.clearProperty(kSoftBreakProperty);
+        QTextCursor(b).setBlockFormat(format);
+    }
 }
 
 void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -241,9 +281,24 @@ void SpeakTextEdit::feedPiece()
     if (m_givenIsText)
         textbox::appendBoxText(m_fedText, pending.mid(from, end - from));
     m_feeding = true;
-    cursor.insertText(piece);
-    for (int pos : softAt)
-        document()->findBlock(pos).setUserState(kSoftBreak);
+    // Paragraphs split off a soft break's paragraph would take its mark along.
+    const qsizetype split = markedSoft(cursor.block()) ? piece.indexOf(QChar::ParagraphSeparator) : -1;
+    const qsizetype lineBreak = markedSoft(cursor.block()) ? piece.indexOf(u'\n') : -1;
+    const qsizetype first = split < 0 ? lineBreak : lineBreak < 0 ? split : std::min(split, lineBreak);
+    if (first >= 0) {
+        cursor.insertText(QStringView(piece).left(first).toString());
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringView(piece).mid(first + 1).toString());
+    } else {
+        cursor.insertText(piece);
+    }
+    QTextBlockFormat soft;
+    soft.setProperty(kSoftBreakProperty, true);
+    for (int pos : softAt) {
+        QTextBlock b = document()->findBlock(pos);
+        b.setUserState(kSoftBreak);
+        QTextCursor(b).mergeBlockFormat(soft);
+    }
     m_hasSoftBreaks = m_hasSoftBreaks || !softAt.empty();
     m_feeding = false;
     m_next = end;

@@ -59,6 +59,7 @@ private:
     QString documentText() const;
     int toDocumentPosition(int textPos) const;
     int toTextPosition(int documentPos) const;
+    void unmarkNewParagraphs(int from, int to);
 
     QTimer m_feed;
     QPair<int, int> m_spokenWord{-1, 0};
