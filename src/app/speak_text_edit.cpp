@@ -256,7 +256,6 @@ void SpeakTextEdit::feedPiece()
         --end;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    const int documentStart = cursor.position();
     QString piece;
     piece.reserve(end - m_next + 64);
     std::vector<int> softAt;
@@ -273,32 +272,40 @@ void SpeakTextEdit::feedPiece()
         textbox::appendBoxText(piece, pending.mid(from, at - from));
         if (m_givenIsText)
             textbox::appendBoxText(m_fedText, pending.mid(from, at - from));
-        softAt.push_back(documentStart + int(piece.size()) + 1);
-        piece.append(QChar::ParagraphSeparator);
+        softAt.push_back(int(piece.size()));
         from = at;
     }
     textbox::appendBoxText(piece, pending.mid(from, end - from));
     if (m_givenIsText)
         textbox::appendBoxText(m_fedText, pending.mid(from, end - from));
     m_feeding = true;
-    // Paragraphs split off a soft break's paragraph would take its mark along.
-    const qsizetype split = markedSoft(cursor.block()) ? piece.indexOf(QChar::ParagraphSeparator) : -1;
-    const qsizetype lineBreak = markedSoft(cursor.block()) ? piece.indexOf(u'\n') : -1;
-    const qsizetype first = split < 0 ? lineBreak : lineBreak < 0 ? split : std::min(split, lineBreak);
-    if (first >= 0) {
-        cursor.insertText(QStringView(piece).left(first).toString());
-        cursor.insertBlock(QTextBlockFormat());
-        cursor.insertText(QStringView(piece).mid(first + 1).toString());
-    } else {
-        cursor.insertText(piece);
-    }
     QTextBlockFormat soft;
     soft.setProperty(kSoftBreakProperty, true);
-    for (int pos : softAt) {
-        QTextBlock b = document()->findBlock(pos);
-        b.setUserState(kSoftBreak);
-        QTextCursor(b).mergeBlockFormat(soft);
+    // A line break's paragraph would take the format of a soft break's paragraph it is split
+    // from, mark and all: the first line break after a soft break goes in with a plain format.
+    const auto insertLines = [&cursor](QStringView lines) {
+        const auto lineBreak = std::find_if(lines.begin(), lines.end(), [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+        });
+        if (lineBreak == lines.end() || !markedSoft(cursor.block())) {
+            cursor.insertText(lines.toString());
+            return;
+        }
+        const qsizetype at = lineBreak - lines.begin();
+        cursor.insertText(lines.left(at).toString());
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(lines.mid(at + 1).toString());
+    };
+    cursor.beginEditBlock();
+    int done = 0;
+    for (int at : softAt) {
+        insertLines(QStringView(piece).mid(done, at - done));
+        cursor.insertBlock(soft);
+        cursor.block().setUserState(kSoftBreak);
+        done = at;
     }
+    insertLines(QStringView(piece).mid(done));
+    cursor.endEditBlock();
     m_hasSoftBreaks = m_hasSoftBreaks || !softAt.empty();
     m_feeding = false;
     m_next = end;
