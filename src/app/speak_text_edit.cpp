@@ -60,7 +60,7 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
         if (m_feeding)
             return;
         // Paragraphs that undo or redo put back: those with the mark are soft breaks again.
-        if (m_hasSoftBreaks) {
+        if (m_hasSoftBreaks && m_undoingEdit) {
             QTextBlock b = document()->findBlock(position);
             if (b == document()->begin())
                 b = b.next();
@@ -189,6 +189,12 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
     if ((event->matches(QKeySequence::Undo) && undoReplacement())
         || (event->matches(QKeySequence::Redo) && redoReplacement()))
         return;
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        m_undoingEdit = true;
+        QPlainTextEdit::keyPressEvent(event);
+        m_undoingEdit = false;
+        return;
+    }
     // A soft break is no character: Backspace and Delete next to one take the character beyond it.
     QTextCursor cursor = textCursor();
     if (m_hasSoftBreaks && !cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
@@ -235,15 +241,35 @@ void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto takeOver = [&](const char* name, bool available, bool (SpeakTextEdit::*step)()) {
         QAction* a = menu->findChild<QAction*>(QLatin1String(name));
-        if (!a || !available || a->isEnabled())
+        if (!a || (!available && !a->isEnabled()))
             return;
         a->disconnect();
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, step] { (this->*step)(); });
     };
-    takeOver("edit-undo", !m_undoSteps.empty(), &SpeakTextEdit::undoReplacement);
-    takeOver("edit-redo", !m_redoSteps.empty(), &SpeakTextEdit::redoReplacement);
+    takeOver("edit-undo", !m_undoSteps.empty(), &SpeakTextEdit::undoStep);
+    takeOver("edit-redo", !m_redoSteps.empty(), &SpeakTextEdit::redoStep);
     menu->popup(event->globalPos());
+}
+
+bool SpeakTextEdit::undoStep()
+{
+    if (undoReplacement())
+        return true;
+    m_undoingEdit = true;
+    undo();
+    m_undoingEdit = false;
+    return true;
+}
+
+bool SpeakTextEdit::redoStep()
+{
+    if (redoReplacement())
+        return true;
+    m_undoingEdit = true;
+    redo();
+    m_undoingEdit = false;
+    return true;
 }
 
 void SpeakTextEdit::feedPiece()
