@@ -22,6 +22,14 @@ namespace {
 
 // A paragraph that continues the line of the one before it.
 constexpr int kSoftBreak = 1;
+// The same mark in the paragraph's format: undo puts a removed paragraph back with its format but
+// not its user state, and a soft break must not come back as a line break.
+constexpr int kSoftBreakProperty = QTextFormat::UserProperty + 0x5b;
+
+bool markedSoft(const QTextBlock& block)
+{
+    return block.blockFormat().boolProperty(kSoftBreakProperty);
+}
 // Characters fed in per turn of the event loop: some 10 ms of work.
 constexpr int kPieceChars = 64 * 1024;
 // Replacements Ctrl+Z can take back, and the characters they may hold; the last one is always kept.
@@ -48,9 +56,19 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
 {
     m_feed.setInterval(0);
     connect(&m_feed, &QTimer::timeout, this, &SpeakTextEdit::feedPiece);
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
         if (m_feeding)
             return;
+        // Paragraphs that undo or redo put back: those with the mark are soft breaks again.
+        if (m_hasSoftBreaks && m_undoingEdit) {
+            QTextBlock b = document()->findBlock(position);
+            if (b == document()->begin())
+                b = b.next();
+            for (; b.isValid() && b.position() <= position + added; b = b.next()) {
+                if (b.userState() != kSoftBreak && markedSoft(b))
+                    b.setUserState(kSoftBreak);
+            }
+        }
         m_untouched = false;
         m_redoSteps.clear();
         m_fedText = QString();
@@ -171,6 +189,12 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
     if ((event->matches(QKeySequence::Undo) && undoReplacement())
         || (event->matches(QKeySequence::Redo) && redoReplacement()))
         return;
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        m_undoingEdit = true;
+        QPlainTextEdit::keyPressEvent(event);
+        m_undoingEdit = false;
+        return;
+    }
     // A soft break is no character: Backspace and Delete next to one take the character beyond it.
     QTextCursor cursor = textCursor();
     if (m_hasSoftBreaks && !cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
@@ -186,7 +210,29 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (m_hasSoftBreaks && event->matches(QKeySequence::InsertParagraphSeparator)) {
+        const int from = textCursor().selectionStart();
+        cursor.beginEditBlock();
+        QPlainTextEdit::keyPressEvent(event);
+        unmarkNewParagraphs(from, textCursor().position());
+        cursor.endEditBlock();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void SpeakTextEdit::unmarkNewParagraphs(int from, int to)
+{
+    // Enter gives the new paragraph the format of the one it splits, soft break mark and all.
+    // (Pasted lines come with formats of their own.)
+    QTextBlock b = document()->findBlock(std::max(0, from));
+    for (b = b.next(); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.userState() == kSoftBreak || !markedSoft(b))
+            continue;
+        QTextBlockFormat format = b.blockFormat();
+        format.clearProperty(kSoftBreakProperty);
+        QTextCursor(b).setBlockFormat(format);
+    }
 }
 
 void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -195,15 +241,35 @@ void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto takeOver = [&](const char* name, bool available, bool (SpeakTextEdit::*step)()) {
         QAction* a = menu->findChild<QAction*>(QLatin1String(name));
-        if (!a || !available || a->isEnabled())
+        if (!a || (!available && !a->isEnabled()))
             return;
         a->disconnect();
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, step] { (this->*step)(); });
     };
-    takeOver("edit-undo", !m_undoSteps.empty(), &SpeakTextEdit::undoReplacement);
-    takeOver("edit-redo", !m_redoSteps.empty(), &SpeakTextEdit::redoReplacement);
+    takeOver("edit-undo", !m_undoSteps.empty(), &SpeakTextEdit::undoStep);
+    takeOver("edit-redo", !m_redoSteps.empty(), &SpeakTextEdit::redoStep);
     menu->popup(event->globalPos());
+}
+
+bool SpeakTextEdit::undoStep()
+{
+    if (undoReplacement())
+        return true;
+    m_undoingEdit = true;
+    undo();
+    m_undoingEdit = false;
+    return true;
+}
+
+bool SpeakTextEdit::redoStep()
+{
+    if (redoReplacement())
+        return true;
+    m_undoingEdit = true;
+    redo();
+    m_undoingEdit = false;
+    return true;
 }
 
 void SpeakTextEdit::feedPiece()
@@ -216,7 +282,6 @@ void SpeakTextEdit::feedPiece()
         --end;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    const int documentStart = cursor.position();
     QString piece;
     piece.reserve(end - m_next + 64);
     std::vector<int> softAt;
@@ -233,17 +298,40 @@ void SpeakTextEdit::feedPiece()
         textbox::appendBoxText(piece, pending.mid(from, at - from));
         if (m_givenIsText)
             textbox::appendBoxText(m_fedText, pending.mid(from, at - from));
-        softAt.push_back(documentStart + int(piece.size()) + 1);
-        piece.append(QChar::ParagraphSeparator);
+        softAt.push_back(int(piece.size()));
         from = at;
     }
     textbox::appendBoxText(piece, pending.mid(from, end - from));
     if (m_givenIsText)
         textbox::appendBoxText(m_fedText, pending.mid(from, end - from));
     m_feeding = true;
-    cursor.insertText(piece);
-    for (int pos : softAt)
-        document()->findBlock(pos).setUserState(kSoftBreak);
+    QTextBlockFormat soft;
+    soft.setProperty(kSoftBreakProperty, true);
+    // A line break's paragraph would take the format of a soft break's paragraph it is split
+    // from, mark and all: the first line break after a soft break goes in with a plain format.
+    const auto insertLines = [&cursor](QStringView lines) {
+        const auto lineBreak = std::find_if(lines.begin(), lines.end(), [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+        });
+        if (lineBreak == lines.end() || !markedSoft(cursor.block())) {
+            cursor.insertText(lines.toString());
+            return;
+        }
+        const qsizetype at = lineBreak - lines.begin();
+        cursor.insertText(lines.left(at).toString());
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(lines.mid(at + 1).toString());
+    };
+    cursor.beginEditBlock();
+    int done = 0;
+    for (int at : softAt) {
+        insertLines(QStringView(piece).mid(done, at - done));
+        cursor.insertBlock(soft);
+        cursor.block().setUserState(kSoftBreak);
+        done = at;
+    }
+    insertLines(QStringView(piece).mid(done));
+    cursor.endEditBlock();
     m_hasSoftBreaks = m_hasSoftBreaks || !softAt.empty();
     m_feeding = false;
     m_next = end;

@@ -70,6 +70,12 @@ void press(QWidget* w, int key, const QString& text = {})
     QApplication::sendEvent(w, &e);
 }
 
+void chord(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &e);
+}
+
 } // namespace
 
 // Whatever goes in comes back the same, also while it is still going in, and no paragraph of
@@ -247,4 +253,82 @@ TEST(SpeakTextEdit, SpokenWordIsMarkedAndFollowedUnlessTheUserScrollsAway)
     EXPECT_EQ(edit.spokenWord().first, -1);
     edit.markSpokenWord(last, 4);
     EXPECT_TRUE(markInView()) << "a new reading follows again";
+}
+
+// Edits that take out a soft break, and Enter next to one, come back exactly on undo and redo:
+// the soft break must not return as a line break the text never had.
+TEST(SpeakTextEdit, UndoAndRedoOfEditsAcrossASoftBreakGiveTheTextBack)
+{
+    const QString text = QString(kMaxPiece, u'a') + QString(kMaxPiece, u'b') + QString(2000, u'c') + QStringLiteral("\nd");
+    struct Case {
+        const char* name;
+        int start;
+        int length;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString typed;
+        QString expected;  // after the edit
+    } cases[] = {
+        {"selection over the break deleted", kMaxPiece - 2, 4, Qt::Key_Delete, Qt::NoModifier, {},
+         QString(kMaxPiece - 2, u'a') + QString(kMaxPiece - 2, u'b') + QString(2000, u'c') + QStringLiteral("\nd")},
+        {"selection over the break typed over", kMaxPiece - 2, 4, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"),
+         QString(kMaxPiece - 2, u'a') + u'x' + QString(kMaxPiece - 2, u'b') + QString(2000, u'c') + QStringLiteral("\nd")},
+        {"selection over two breaks", 10, 2 * kMaxPiece, Qt::Key_Backspace, Qt::NoModifier, {},
+         QString(10, u'a') + QString(1990, u'c') + QStringLiteral("\nd")},
+        {"word before the break taken by Ctrl+Backspace", kMaxPiece, 0, Qt::Key_Backspace, Qt::ControlModifier, {},
+         QString(kMaxPiece, u'b') + QString(2000, u'c') + QStringLiteral("\nd")},
+        {"Backspace after the break", kMaxPiece, 0, Qt::Key_Backspace, Qt::NoModifier, {},
+         QString(kMaxPiece - 1, u'a') + QString(kMaxPiece, u'b') + QString(2000, u'c') + QStringLiteral("\nd")},
+        {"Delete before the break", kMaxPiece, 0, Qt::Key_Delete, Qt::NoModifier, {},
+         QString(kMaxPiece, u'a') + QString(kMaxPiece - 1, u'b') + QString(2000, u'c') + QStringLiteral("\nd")},
+        {"Enter in a piece after a break", kMaxPiece + 5, 0, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+         QString(kMaxPiece, u'a') + QString(5, u'b') + u'\n' + QString(kMaxPiece - 5, u'b') + QString(2000, u'c')
+             + QStringLiteral("\nd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpeakTextEdit edit;
+        edit.setText(text);
+        waitLoaded(edit);
+        ASSERT_EQ(edit.document()->blockCount(), 4);
+        edit.select(c.start, c.length);
+        chord(&edit, c.key, c.modifiers, c.typed);
+        const QString edited = edit.text();
+        if (c.key != Qt::Key_Backspace || c.modifiers == Qt::NoModifier)
+            EXPECT_EQ(edited, c.expected);
+        for (int round = 0; round < 2; ++round) {
+            chord(&edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(edit.text() == text) << "undo, round " << round;
+            chord(&edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_TRUE(edit.text() == edited) << "redo, round " << round;
+        }
+        // A real line break made after an undo stays one.
+        chord(&edit, Qt::Key_Z, Qt::ControlModifier);
+        edit.select(kMaxPiece + 7, 0);
+        chord(&edit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_TRUE(edit.text() == text.left(kMaxPiece + 7) + u'\n' + text.mid(kMaxPiece + 7));
+    }
+
+    // The same for line breaks pasted after a soft break: taken out and undone, they stay line breaks.
+    SpeakTextEdit edit;
+    edit.setText(text);
+    waitLoaded(edit);
+    edit.select(kMaxPiece + 5, 0);
+    QApplication::clipboard()->setText(QStringLiteral("1\n2\n3"));
+    edit.paste();
+    const QString pasted = text.left(kMaxPiece + 5) + QStringLiteral("1\n2\n3") + text.mid(kMaxPiece + 5);
+    ASSERT_TRUE(edit.text() == pasted);
+    edit.select(kMaxPiece + 5, 5);
+    chord(&edit, Qt::Key_Delete, Qt::NoModifier);
+    chord(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit.text() == pasted);
+
+    // Nor do line breaks in a later piece of a long text that goes in piece by piece.
+    const QString later = QString(70000, u'a') + QStringLiteral("\nb\nc");
+    edit.setText(later);
+    waitLoaded(edit);
+    edit.select(69999, 4);
+    chord(&edit, Qt::Key_Delete, Qt::NoModifier);
+    chord(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit.text() == later);
 }
