@@ -22,7 +22,7 @@ LEXORAMA_LIBRARY_FORWARD(int, espeak_Initialize,
                          (espeak_AUDIO_OUTPUT output, int buflength, const char* path, int options),
                          (output, buflength, path, options))
 LEXORAMA_LIBRARY_FORWARD(void, espeak_SetSynthCallback, (t_espeak_callback * callback), (callback))
-LEXORAMA_LIBRARY_FORWARD(const espeak_VOICE**, espeak_ListVoices, (espeak_VOICE * spec), (spec))
+LEXORAMA_LIBRARY_FORWARD(const espeak_VOICE**, espeak_ListVoices, (espeak_VOICE * voiceSpec), (voiceSpec))
 LEXORAMA_LIBRARY_FORWARD(espeak_ERROR, espeak_SetVoiceByName, (const char* name), (name))
 LEXORAMA_LIBRARY_FORWARD(espeak_ERROR, espeak_SetParameter, (espeak_PARAMETER parameter, int value, int relative),
                          (parameter, value, relative))
