@@ -1,7 +1,7 @@
-#include "common/form_fixture.h"
 #include "common/test_support.h"
 #include "reading/agent_events.h"
 #include "reading/reading_commands.h"
+#include "reading_fixture.h"
 #include "reading/speech_text.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +9,7 @@
 
 namespace {
 
-struct ReadingTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
-    FakeCharacter* c = nullptr;
-    void SetUp() override
-    {
-        agent.load(kCharacterId, state.characterPath);
-        c = character();
-        state.character = c;
-    }
+struct ReadingTest : ReadingFixture {
     void type(const QString& text)
     {
         view.setText(text);

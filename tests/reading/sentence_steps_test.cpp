@@ -1,7 +1,7 @@
-#include "common/form_fixture.h"
 #include "common/test_support.h"
 #include "reading/reading_commands.h"
 #include "reading/sentence_steps.h"
+#include "reading_fixture.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -59,14 +59,10 @@ TEST(SentenceSteps, StepsCountInTheWholeTextAndKeepItsTags)
 
 namespace {
 
-struct StepTest : ::testing::Test, FormFixture {
-    ReadingCommands commands{view, state, agent, animatePauseTimer, context.random};
-    FakeCharacter* c = nullptr;
+struct StepTest : ReadingFixture {
     void SetUp() override
     {
-        agent.load(kCharacterId, state.characterPath);
-        c = character();
-        state.character = c;
+        ReadingFixture::SetUp();
         view.values[Control::StandardBox] = 0;
         view.values[Control::VolumeSlider] = 10;
         state.speechPitch = 400;
