@@ -254,20 +254,18 @@ void SpeakTextEdit::contextMenuEvent(QContextMenuEvent* event)
 
 bool SpeakTextEdit::undoStep()
 {
-    if (undoReplacement())
-        return true;
-    m_undoingEdit = true;
-    undo();
-    m_undoingEdit = false;
-    return true;
+    return undoReplacement() || documentStep(&QPlainTextEdit::undo);
 }
 
 bool SpeakTextEdit::redoStep()
 {
-    if (redoReplacement())
-        return true;
+    return redoReplacement() || documentStep(&QPlainTextEdit::redo);
+}
+
+bool SpeakTextEdit::documentStep(void (QPlainTextEdit::*step)())
+{
     m_undoingEdit = true;
-    redo();
+    (this->*step)();
     m_undoingEdit = false;
     return true;
 }

@@ -63,6 +63,8 @@ private:
     // The context menu's Undo and Redo: the user's last edit, else the last replacement.
     bool undoStep();
     bool redoStep();
+    // The document's own undo or redo, during which the soft breaks it gives back are marked again.
+    bool documentStep(void (QPlainTextEdit::*step)());
 
     QTimer m_feed;
     QPair<int, int> m_spokenWord{-1, 0};
@@ -91,6 +93,6 @@ private:
     std::vector<Replacement> m_redoSteps;
     // Moves the last step of `from` to `to` and loads that step's `text`.
     bool moveStep(std::vector<Replacement>& from, std::vector<Replacement>& to, QString Replacement::*text);
-    bool m_untouched = false;
-    bool m_undoingEdit = false;  // the document's own undo or redo is under way  // no edit since the box was last loaded
+    bool m_untouched = false;    // no edit since the box was last loaded
+    bool m_undoingEdit = false;  // the document's own undo or redo is under way
 };
