@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "no_agent.h"
 
 #include "../tests/common/fake_main_view.h"
 #include "platform/agent.h"
@@ -58,17 +59,6 @@ public:
     QStringList animationNames() const override { return {}; }
     void removeAllCommands() override {}
     void addCommand(const QString&, const QString&) override {}
-};
-
-class NoAgent : public AgentControl
-{
-public:
-    bool load(const QString&, const QString&, QString* = nullptr) override { return false; }
-    AgentCharacter* character(const QString&) override { return nullptr; }
-    void unload(const QString&) override {}
-    bool audioOutputEnabled() const override { return true; }
-    bool soundEffectsEnabled() const override { return true; }
-    void setPropertySheetVisible(bool) override {}
 };
 
 struct Form {

@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "no_agent.h"
 
 #include "app/main_window.h"
 #include "platform/agent.h"
@@ -28,17 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-class NoAgent : public AgentControl
-{
-public:
-    bool load(const QString&, const QString&, QString* = nullptr) override { return false; }
-    AgentCharacter* character(const QString&) override { return nullptr; }
-    void unload(const QString&) override {}
-    bool audioOutputEnabled() const override { return true; }
-    bool soundEffectsEnabled() const override { return true; }
-    void setPropertySheetVisible(bool) override {}
-};
 
 // The real main window with the logic that fills its text box.
 struct Window {
