@@ -21,7 +21,9 @@ def wait_for(pred, timeout=5.0, what="condition"):
             r = pred()
             if r:
                 return r
-        except GLib.Error:
+        except (GLib.Error, TypeError):
+            # A window going away while its tree is walked: pyatspi meets a child that is
+            # gone (None). Look again; a predicate that is simply wrong still times out.
             pass
         if time.monotonic() - t0 > timeout:
             raise TimeoutError(f"{timeout}s waiting for {what}")
