@@ -101,16 +101,17 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
+    // The database's key derivation is the longest piece of a start: it runs from here on,
+    // while the window is built.
+    const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
+    AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
+    database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
+                       deployment.value(QStringLiteral("DatabasePassword"), QString()));
     // The synthesizers load their voices while the window is built; a second start needs none.
     std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(QIcon(QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"))));
-    // The database's key derivation runs while the window is built.
-    AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
-    database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
-                       deployment.value(QStringLiteral("DatabasePassword"), QString()));
     QtSettingsStore settings;
     QtDialogs dialogs;
     const std::optional<StartupValues> start =
