@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
@@ -111,7 +113,9 @@ int main(int argc, char** argv)
     std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    QApplication::setWindowIcon(QIcon(QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"))));
+    // Reading an image has Qt load all its image plugins first: on a thread, while the window is built.
+    const QString iconPath = QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"));
+    std::future<QImage> iconLoading = std::async(std::launch::async, [iconPath] { return QImage(iconPath); });
     QtSettingsStore settings;
     QtDialogs dialogs;
     const std::optional<StartupValues> start =
@@ -153,6 +157,7 @@ int main(int argc, char** argv)
     QtSecondaryWindows windows(engineWindow, helpWindow);
     MainForm form(context, &windows);
     window.setEvents(&form);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconLoading.get())));
     form.load();
     if (EngineCharacter* character = agent.engineCharacter(kCharacterId); character && character->stage())
         window.placeBeside(character->stage()->window().geometry());
