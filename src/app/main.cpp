@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
@@ -101,16 +103,19 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
+    // The database's key derivation is the longest piece of a start: it runs from here on,
+    // while the window is built.
+    const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
+    AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
+    database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
+                       deployment.value(QStringLiteral("DatabasePassword"), QString()));
     // The synthesizers load their voices while the window is built; a second start needs none.
     std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
-    QApplication::setWindowIcon(QIcon(QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"))));
-    // The database's key derivation runs while the window is built.
-    AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
-    database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
-                       deployment.value(QStringLiteral("DatabasePassword"), QString()));
+    // Reading an image has Qt load all its image plugins first: on a thread, while the window is built.
+    const QString iconPath = QDir(deployment.programDir()).filePath(QStringLiteral("lexorama.png"));
+    std::future<QImage> iconLoading = std::async(std::launch::async, [iconPath] { return QImage(iconPath); });
     QtSettingsStore settings;
     QtDialogs dialogs;
     const std::optional<StartupValues> start =
@@ -152,6 +157,7 @@ int main(int argc, char** argv)
     QtSecondaryWindows windows(engineWindow, helpWindow);
     MainForm form(context, &windows);
     window.setEvents(&form);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconLoading.get())));
     form.load();
     if (EngineCharacter* character = agent.engineCharacter(kCharacterId); character && character->stage())
         window.placeBeside(character->stage()->window().geometry());

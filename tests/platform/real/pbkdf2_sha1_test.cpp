@@ -19,22 +19,30 @@ TEST(Pbkdf2Sha1, GivesThePublishedKeys)
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(pbkdf2HmacSha1(c.password, c.salt, c.iterations, int(qstrlen(c.hex) / 2)).toHex(), c.hex)
-            << c.password.constData() << " " << c.iterations;
+    for (const Sha1Blocks blocks : {Sha1Blocks::Fastest, Sha1Blocks::Portable})
+        for (const auto& c : cases)
+            EXPECT_EQ(pbkdf2HmacSha1(c.password, c.salt, c.iterations, int(qstrlen(c.hex) / 2), blocks).toHex(), c.hex)
+                << c.password.constData() << " " << c.iterations;
 }
 
-// A database key as SQLCipher derives it, and a password longer than a SHA-1 block (hashed
-// first): the same bytes as OpenSSL's own derivation.
+// A database key as SQLCipher derives it, a password longer than a SHA-1 block (hashed
+// first), and keys of one, two and three blocks: the same bytes as OpenSSL's own derivation.
 TEST(Pbkdf2Sha1, AgreesWithOpenSsl)
 {
     const QByteArray salt = QByteArray::fromHex("01bc8fc2befa79f22a258b5e7854d0c7");
-    for (const QByteArray& password : {QByteArray("3t7mr2w9k"), QByteArray(100, 'p'), QByteArray()}) {
-        QByteArray expected(32, 0);
-        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+    const struct {
+        QByteArray password;
+        int iterations, length;
+    } cases[] = {{"3t7mr2w9k", 64000, 32}, {QByteArray(100, 'p'), 64000, 32}, {{}, 64000, 32},
+                 {"odd", 3, 20}, {"odd", 3, 41}, {"odd", 1000, 60}};
+    for (const auto& c : cases) {
+        QByteArray expected(c.length, 0);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(c.password.constData(), int(c.password.size()),
                                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                                         64000, int(expected.size()), reinterpret_cast<unsigned char*>(expected.data())),
+                                         c.iterations, c.length, reinterpret_cast<unsigned char*>(expected.data())),
                   1);
-        EXPECT_EQ(pbkdf2HmacSha1(password, salt, 64000, 32).toHex(), expected.toHex()) << password.size();
+        for (const Sha1Blocks blocks : {Sha1Blocks::Fastest, Sha1Blocks::Portable})
+            EXPECT_EQ(pbkdf2HmacSha1(c.password, salt, c.iterations, c.length, blocks).toHex(), expected.toHex())
+                << c.password.size() << " " << c.length;
     }
 }
