@@ -34,7 +34,6 @@
 #include <QUrl>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <future>
 #include <random>
 #include <thread>
 
@@ -101,8 +100,11 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
-    // The synthesizers load their voices while the window is built; a second start needs none.
-    std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
+    // One synthesizer for the whole program: the character's voice, the recording control and
+    // the speech engine window's own control, which tries voices. Its voices load on its own
+    // thread from here on and nothing before the window is shown waits for them; a second
+    // start needs none.
+    const std::shared_ptr<SpeechEngine> speechEngine = SpeechEngine::shared();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
@@ -134,10 +136,6 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
-    // One synthesizer for the whole program: the character's voice, the recording control and
-    // the speech engine window's own control, which tries voices. They loaded while the
-    // window was built.
-    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
     const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
     const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     XdgAutostart autostart;
