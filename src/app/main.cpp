@@ -109,8 +109,11 @@ int main(int argc, char** argv)
     AheadOpenedDatabase database(std::make_unique<SqlcipherProverbDatabase>());
     database.openAhead(QDir(deployment.programDir()).filePath(QStringLiteral("zgb.mdb")),
                        deployment.value(QStringLiteral("DatabasePassword"), QString()));
-    // The synthesizers load their voices while the window is built; a second start needs none.
-    std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
+    // One synthesizer for the whole program: the character's voice, the recording control and
+    // the speech engine window's own control, which tries voices. Its voices load on its own
+    // thread from here on and nothing before the window is shown waits for them; a second
+    // start needs none.
+    const std::shared_ptr<SpeechEngine> speechEngine = SpeechEngine::shared();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Reading an image has Qt load all its image plugins first: on a thread, while the window is built.
@@ -139,10 +142,6 @@ int main(int argc, char** argv)
 
     MainWindow window;
     dialogs.setParent(&window);
-    // One synthesizer for the whole program: the character's voice, the recording control and
-    // the speech engine window's own control, which tries voices. They loaded while the
-    // window was built.
-    const std::shared_ptr<SpeechEngine> speechEngine = speechLoading.get();
     const std::unique_ptr<SpeechControl> speech = createSpeechControl(speechEngine);
     const std::unique_ptr<SpeechControl> engineSpeech = createSpeechControl(speechEngine);
     XdgAutostart autostart;

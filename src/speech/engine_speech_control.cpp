@@ -9,7 +9,6 @@ EngineSpeechControl::EngineSpeechControl(std::shared_ptr<SpeechEngine> engine, A
                                          QObject* parent)
     : SpeechControl(parent), m_engine(std::move(engine)), m_player(std::move(output))
 {
-    m_current = m_engine->catalog().count() > 0 ? 1 : 0;
     m_player.setConsumedHook([this] { m_engine->worker().wake(); });
     m_recordingPoll.setInterval(5);
     connect(&m_player, &SpeechPlayer::event, this, &EngineSpeechControl::onPlayerEvent);
@@ -44,10 +43,15 @@ int EngineSpeechControl::engineLanguageId(int engine) const
     return v ? v->languageId : 0;
 }
 
+int EngineSpeechControl::currentEngine() const
+{
+    return m_chosen ? *m_chosen : m_engine->catalog().count() > 0 ? 1 : 0;
+}
+
 void EngineSpeechControl::selectEngine(int engine)
 {
     if (engineVoice(engine))
-        m_current = engine;
+        m_chosen = engine;
 }
 
 void EngineSpeechControl::setCurrentEngine(int engine)
@@ -75,7 +79,7 @@ void EngineSpeechControl::reset()
 
 void EngineSpeechControl::speak(const QString& text)
 {
-    m_queue.push_back({text, m_waveFile, m_current, m_speed, m_pitch});
+    m_queue.push_back({text, m_waveFile, currentEngine(), m_speed, m_pitch});
     if (!m_stream)
         startNext();
 }

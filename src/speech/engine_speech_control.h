@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <optional>
 
 // SpeechControl over the shared speech engine: texts are spoken one after another, aloud
 // or into the wave file set at the time of speak(). Owned by the window it serves.
@@ -27,7 +28,7 @@ public:
     int engineLanguageId(int engine) const override;
     void selectEngine(int engine) override;
     void setCurrentEngine(int engine) override;
-    int currentEngine() const { return m_current; }
+    int currentEngine() const;
     void setSpeed(int speed) override { m_speed = speed; }
     void setPitch(int pitch) override { m_pitch = pitch; }
     void setOutputWaveFile(const QString& path) override { m_waveFile = path; }
@@ -63,7 +64,9 @@ private:
     int m_textLength = 0;
     int m_lastPercent = -1;
 
-    int m_current = 1;
+    // Until one is chosen, the first engine when there is one. Decided when asked: the
+    // voices may still be loading while this is made.
+    std::optional<int> m_chosen;
     int m_speed = kSpeedRange.natural;
     int m_pitch = kPitchRange.natural;
     QString m_waveFile;

@@ -20,8 +20,14 @@ std::vector<SynthWorker::BackendFactory> defaultBackends()
 } // namespace
 
 SpeechEngine::SpeechEngine(std::vector<SynthWorker::BackendFactory> backends)
-    : m_worker(std::move(backends)), m_catalog(m_worker.voices())
+    : m_worker(std::move(backends))
 {
+}
+
+const VoiceCatalog& SpeechEngine::catalog() const
+{
+    std::call_once(m_catalogBuilt, [this] { m_catalog = VoiceCatalog(m_worker.voices()); });
+    return m_catalog;
 }
 
 std::shared_ptr<SpeechEngine> SpeechEngine::shared()

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <memory>
+#include <mutex>
 
 class SpeechControl;
 class CharacterVoice;
@@ -15,19 +16,22 @@ class CharacterVoice;
 class SpeechEngine
 {
 public:
-    // The process's engine, created on first use and kept while anyone holds it.
+    // The process's engine, created on first use and kept while anyone holds it. The
+    // synthesizers load on the worker thread meanwhile: nothing here waits for them.
     static std::shared_ptr<SpeechEngine> shared();
     // With other synthesizers, for tests; do not have two engines with espeak-ng alive.
     explicit SpeechEngine(std::vector<SynthWorker::BackendFactory> backends);
 
-    const VoiceCatalog& catalog() const { return m_catalog; }
+    // Waits until the synthesizers are loaded, the first time.
+    const VoiceCatalog& catalog() const;
     SynthWorker& worker() { return m_worker; }
-    // Why a synthesizer is missing, if one is.
+    // Why a synthesizer is missing, if one is; waits like catalog().
     const QStringList& problems() const { return m_worker.problems(); }
 
 private:
     SynthWorker m_worker;
-    VoiceCatalog m_catalog;
+    mutable std::once_flag m_catalogBuilt;
+    mutable VoiceCatalog m_catalog;
 };
 
 // The numbered engines of the speech engine window and the recording.

@@ -113,8 +113,6 @@ private:
 SynthWorker::SynthWorker(std::vector<BackendFactory> factories)
 {
     m_thread = std::thread([this, f = std::move(factories)]() mutable { run(std::move(f)); });
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_ready; });
 }
 
 SynthWorker::~SynthWorker()
@@ -127,6 +125,18 @@ SynthWorker::~SynthWorker()
     }
     m_wake.notify_all();
     m_thread.join();
+}
+
+const std::vector<std::vector<SynthVoice>>& SynthWorker::voices() const
+{
+    m_loaded.wait();
+    return m_voices;
+}
+
+const QStringList& SynthWorker::problems() const
+{
+    m_loaded.wait();
+    return m_problems;
 }
 
 SynthWorker::JobId SynthWorker::submit(SpeechRequest request, std::shared_ptr<SynthOutput> sink)
@@ -174,10 +184,9 @@ void SynthWorker::run(std::vector<BackendFactory> factories)
             m_problems.append(error);
         m_backends.push_back(std::move(backend));
     }
-    std::unique_lock lock(m_mutex);
-    m_ready = true;
-    m_wake.notify_all();
+    m_loadedPromise.set_value();
 
+    std::unique_lock lock(m_mutex);
     while (true) {
         // Finished and cancelled jobs leave first; their sinks end outside the lock.
         std::vector<std::shared_ptr<Job>> ended;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,18 +49,22 @@ public:
     using BackendFactory = std::function<std::unique_ptr<SynthBackend>(QString* error)>;
     using JobId = std::uint64_t;
 
-    // Starts the thread and waits until the synthesizers are loaded; one that fails is
-    // left out and its reason kept in problems().
+    // Starts the thread, which loads the synthesizers before it serves any job; one that
+    // fails is left out and its reason kept in problems(). Returns at once: loading a
+    // synthesizer takes long enough to hold up a window.
     explicit SynthWorker(std::vector<BackendFactory> factories);
-    // Cancels every job (their outputs end incomplete) and joins the thread.
+    // Cancels every job (their outputs end incomplete) and joins the thread, after the
+    // loading if that is still going on.
     ~SynthWorker();
     SynthWorker(const SynthWorker&) = delete;
     SynthWorker& operator=(const SynthWorker&) = delete;
 
-    // voices()[i] are the voices of synthesizer i (empty when it failed to load).
-    const std::vector<std::vector<SynthVoice>>& voices() const { return m_voices; }
-    const QStringList& problems() const { return m_problems; }
+    // voices()[i] are the voices of synthesizer i (empty when it failed to load). Both wait
+    // until the synthesizers are loaded; from then on they do not change.
+    const std::vector<std::vector<SynthVoice>>& voices() const;
+    const QStringList& problems() const;
 
+    // Jobs submitted while the synthesizers load are served once they are loaded.
     JobId submit(SpeechRequest request, std::shared_ptr<SynthOutput> sink);
     // The job stops within one piece of audio; its output then ends incomplete.
     void cancel(JobId job);
@@ -72,8 +77,11 @@ private:
     void prepare(Job& job);
     void runPiece(Job& job);
 
+    // Written by the worker thread before m_loaded is set.
     std::vector<std::vector<SynthVoice>> m_voices;
     QStringList m_problems;
+    std::promise<void> m_loadedPromise;
+    std::shared_future<void> m_loaded = m_loadedPromise.get_future().share();
     std::vector<std::unique_ptr<SynthBackend>> m_backends;  // worker thread only
 
     std::mutex m_mutex;
@@ -81,7 +89,6 @@ private:
     std::vector<std::shared_ptr<Job>> m_jobs;
     JobId m_nextId = 1;
     std::size_t m_turn = 0;
-    bool m_ready = false;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -240,6 +240,28 @@ TEST(EngineSpeechControl, SpeakingAloudNotifiesInStepAndResetStopsIt)
     EXPECT_TRUE(c.log.mid(0, seen).filter("finished").isEmpty());
 }
 
+TEST(EngineSpeechControl, MadeWhileTheVoicesLoadItSpeaksWithTheFirstEngineOrSaysThereIsNone)
+{
+    const SynthWorker::BackendFactory none = [](QString* error) -> std::unique_ptr<SynthBackend> {
+        *error = "no synthesizer";
+        return nullptr;
+    };
+    for (const bool withVoice : {true, false}) {
+        SCOPED_TRACE(withVoice);
+        LoadingGate gate;
+        const auto engine = std::make_shared<SpeechEngine>(
+            std::vector<SynthWorker::BackendFactory>{gate.hold(withVoice ? fakeBackend() : none)});
+        Control c(engine, instantOutput());
+        gate.open();
+        const auto& control = dynamic_cast<const EngineSpeechControl&>(*c.control);
+        EXPECT_EQ(control.currentEngine(), withVoice ? 1 : 0);
+        c.control->speak("one two");
+        ASSERT_TRUE(c.waitForEnd());
+        EXPECT_EQ(c.log.last(), withVoice ? "finished" : "failed");
+        EXPECT_EQ(engine->problems(), withVoice ? QStringList() : QStringList{"no synthesizer"});
+    }
+}
+
 TEST(EngineSpeechControl, ProgressGivesTheWordHeardTheTextLengthAndThePercentSaid)
 {
     Control c(std::make_shared<SpeechEngine>(std::vector<SynthWorker::BackendFactory>{fakeBackend()}), instantOutput());

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
+#include <future>
 #include <mutex>
 
 // An output that hears everything the moment it is written, keeping the samples: playback
@@ -105,6 +106,25 @@ inline SynthWorker::BackendFactory fakeBackend()
 {
     return [](QString*) -> std::unique_ptr<SynthBackend> { return std::make_unique<FakeBackend>(); };
 }
+
+// Holds a synthesizer's loading until open(), to see what works while the voices load.
+// Open it before the worker is destroyed: the worker waits for the loading.
+class LoadingGate
+{
+public:
+    SynthWorker::BackendFactory hold(SynthWorker::BackendFactory factory = fakeBackend())
+    {
+        return [opened = m_opened, factory](QString* error) {
+            opened.wait();
+            return factory(error);
+        };
+    }
+    void open() { m_open.set_value(); }
+
+private:
+    std::promise<void> m_open;
+    std::shared_future<void> m_opened = m_open.get_future().share();
+};
 
 inline double rms(const std::vector<std::int16_t>& pcm)
 {

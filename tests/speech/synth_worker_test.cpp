@@ -4,7 +4,9 @@
 #include "speech/espeak/espeak_backend.h"
 #include "speech/speech_stream.h"
 
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -211,6 +213,46 @@ TEST(SynthWorker, PiecesOfALongTextJoinIntoOneStretchOfSoundWithItsWordsInPlace)
         ASSERT_EQ(text.mid(w.position, w.length), expected);
         ASSERT_TRUE(toneStartsAt(sink->pcm, w.sample));
     }
+}
+
+TEST(SynthWorker, JobsWaitForTheSynthesizersToLoadAndSoDoTheirVoices)
+{
+    LoadingGate gate;
+    SynthWorker worker({gate.hold()});
+    auto said = std::make_shared<CaptureSink>(), dropped = std::make_shared<CaptureSink>();
+    worker.submit({0, "tone", {}, 1.0, "one two"}, said);
+    worker.cancel(worker.submit({0, "tone", {}, 1.0, "three"}, dropped));
+    worker.wake();
+    auto voices = std::async(std::launch::async, [&] { return worker.voices(); });
+    EXPECT_EQ(voices.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    EXPECT_FALSE(said->ended());
+    gate.open();
+    ASSERT_EQ(voices.get().size(), 1u);
+    EXPECT_EQ(worker.voices()[0].size(), 1u);
+    EXPECT_TRUE(worker.problems().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return said->ended() && dropped->ended(); }));
+    EXPECT_TRUE(said->complete);
+    EXPECT_EQ(said->words.size(), 2u);
+    EXPECT_FALSE(dropped->complete);
+    EXPECT_TRUE(dropped->pcm.empty());
+}
+
+TEST(SynthWorker, DestroyedWhileLoadingEndsItsJobsIncomplete)
+{
+    // Full: its job is still there, whenever the loading ends.
+    struct FullSink : CaptureSink {
+        bool wantsMore() const override { return false; }
+    };
+    auto sink = std::make_shared<FullSink>();
+    {
+        SynthWorker worker({[](QString* error) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return fakeBackend()(error);
+        }});
+        worker.submit({0, "tone", {}, 1.0, "one two"}, sink);
+    }
+    EXPECT_EQ(sink->ends, 1);
+    EXPECT_FALSE(sink->complete);
 }
 
 TEST(SynthWorker, SegmentsKeepTheirPausesBookmarksGainAndShownStretch)
