@@ -111,8 +111,8 @@ int main(int argc, char** argv)
                        deployment.value(QStringLiteral("DatabasePassword"), QString()));
     // One synthesizer for the whole program: the character's voice, the recording control and
     // the speech engine window's own control, which tries voices. Its voices load on its own
-    // thread from here on and nothing before the window is shown waits for them; a second
-    // start needs none.
+    // thread once the window is shown (or are first needed): nothing before waits for them,
+    // and the loading does not take a processor from the start.
     const std::shared_ptr<SpeechEngine> speechEngine = SpeechEngine::shared();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
@@ -162,6 +162,7 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
+    QTimer::singleShot(0, &window, [speechEngine] { speechEngine->loadVoices(); });
     // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)

@@ -19,8 +19,8 @@ std::vector<SynthWorker::BackendFactory> defaultBackends()
 
 } // namespace
 
-SpeechEngine::SpeechEngine(std::vector<SynthWorker::BackendFactory> backends)
-    : m_worker(std::move(backends))
+SpeechEngine::SpeechEngine(std::vector<SynthWorker::BackendFactory> backends, SynthWorker::Loading loading)
+    : m_worker(std::move(backends), loading)
 {
 }
 
@@ -37,7 +37,7 @@ std::shared_ptr<SpeechEngine> SpeechEngine::shared()
     std::lock_guard lock(mutex);
     std::shared_ptr<SpeechEngine> engine = current.lock();
     if (!engine) {
-        engine = std::make_shared<SpeechEngine>(defaultBackends());
+        engine = std::make_shared<SpeechEngine>(defaultBackends(), SynthWorker::Loading::WhenNeeded);
         current = engine;
     }
     return engine;

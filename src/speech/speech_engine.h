@@ -16,11 +16,16 @@ class CharacterVoice;
 class SpeechEngine
 {
 public:
-    // The process's engine, created on first use and kept while anyone holds it. The
-    // synthesizers load on the worker thread meanwhile: nothing here waits for them.
+    // The process's engine, created on first use and kept while anyone holds it. Its
+    // synthesizers load on the worker thread once loadVoices() is called or they are first
+    // needed: nothing here waits for them.
     static std::shared_ptr<SpeechEngine> shared();
     // With other synthesizers, for tests; do not have two engines with espeak-ng alive.
-    explicit SpeechEngine(std::vector<SynthWorker::BackendFactory> backends);
+    explicit SpeechEngine(std::vector<SynthWorker::BackendFactory> backends,
+                          SynthWorker::Loading loading = SynthWorker::Loading::AtOnce);
+
+    // The shared engine loads its synthesizers from here, or when first needed.
+    void loadVoices() { m_worker.load(); }
 
     // Waits until the synthesizers are loaded, the first time.
     const VoiceCatalog& catalog() const;

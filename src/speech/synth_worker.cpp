@@ -110,8 +110,9 @@ private:
 
 } // namespace
 
-SynthWorker::SynthWorker(std::vector<BackendFactory> factories)
+SynthWorker::SynthWorker(std::vector<BackendFactory> factories, Loading loading)
 {
+    m_loadAsked = loading == Loading::AtOnce;
     m_thread = std::thread([this, f = std::move(factories)]() mutable { run(std::move(f)); });
 }
 
@@ -124,17 +125,29 @@ SynthWorker::~SynthWorker()
             job->cancelled = true;
     }
     m_wake.notify_all();
+    load();
     m_thread.join();
+}
+
+void SynthWorker::load() const
+{
+    {
+        std::lock_guard lock(m_loadMutex);
+        m_loadAsked = true;
+    }
+    m_loadWanted.notify_all();
 }
 
 const std::vector<std::vector<SynthVoice>>& SynthWorker::voices() const
 {
+    load();
     m_loaded.wait();
     return m_voices;
 }
 
 const QStringList& SynthWorker::problems() const
 {
+    load();
     m_loaded.wait();
     return m_problems;
 }
@@ -144,6 +157,7 @@ SynthWorker::JobId SynthWorker::submit(SpeechRequest request, std::shared_ptr<Sy
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
     job->sink = std::move(sink);
+    load();
     {
         std::lock_guard lock(m_mutex);
         job->id = m_nextId++;
@@ -176,6 +190,13 @@ void SynthWorker::wake()
 
 void SynthWorker::run(std::vector<BackendFactory> factories)
 {
+    {
+        std::unique_lock lock(m_loadMutex);
+        m_loadWanted.wait(lock, [this] { return m_loadAsked; });
+    }
+    // A worker closed before anyone needed the synthesizers does not load them.
+    if (std::lock_guard lock(m_mutex); m_stopping)
+        factories.clear();
     for (auto& factory : factories) {
         QString error;
         std::unique_ptr<SynthBackend> backend = factory(&error);

@@ -49,10 +49,15 @@ public:
     using BackendFactory = std::function<std::unique_ptr<SynthBackend>(QString* error)>;
     using JobId = std::uint64_t;
 
+    // AtOnce: the thread loads the synthesizers as it starts. WhenNeeded: it waits for
+    // load() or for anything that needs them (voices, problems, a job), so that a program
+    // can keep the loading off its own start.
+    enum class Loading { AtOnce, WhenNeeded };
+
     // Starts the thread, which loads the synthesizers before it serves any job; one that
     // fails is left out and its reason kept in problems(). Returns at once: loading a
     // synthesizer takes long enough to hold up a window.
-    explicit SynthWorker(std::vector<BackendFactory> factories);
+    explicit SynthWorker(std::vector<BackendFactory> factories, Loading loading = Loading::AtOnce);
     // Cancels every job (their outputs end incomplete) and joins the thread, after the
     // loading if that is still going on.
     ~SynthWorker();
@@ -63,6 +68,8 @@ public:
     // until the synthesizers are loaded; from then on they do not change.
     const std::vector<std::vector<SynthVoice>>& voices() const;
     const QStringList& problems() const;
+    // Lets the loading begin, if it has not yet.
+    void load() const;
 
     // Jobs submitted while the synthesizers load are served once they are loaded.
     JobId submit(SpeechRequest request, std::shared_ptr<SynthOutput> sink);
@@ -80,6 +87,9 @@ private:
     // Written by the worker thread before m_loaded is set.
     std::vector<std::vector<SynthVoice>> m_voices;
     QStringList m_problems;
+    mutable std::mutex m_loadMutex;
+    mutable std::condition_variable m_loadWanted;
+    mutable bool m_loadAsked = false;
     std::promise<void> m_loadedPromise;
     std::shared_future<void> m_loaded = m_loadedPromise.get_future().share();
     std::vector<std::unique_ptr<SynthBackend>> m_backends;  // worker thread only

@@ -4,6 +4,7 @@
 #include "speech/espeak/espeak_backend.h"
 #include "speech/speech_stream.h"
 
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -235,6 +236,38 @@ TEST(SynthWorker, JobsWaitForTheSynthesizersToLoadAndSoDoTheirVoices)
     EXPECT_EQ(said->words.size(), 2u);
     EXPECT_FALSE(dropped->complete);
     EXPECT_TRUE(dropped->pcm.empty());
+}
+
+// A worker that loads when needed loads for load(), for its voices or for a job, and not
+// at all when it is closed first.
+TEST(SynthWorker, LoadsWhenNeededOnlyOnceAskedOrNeeded)
+{
+    for (const std::string ask : {"load", "voices", "job", "close"}) {
+        SCOPED_TRACE(ask);
+        auto loads = std::make_shared<std::atomic<int>>(0);
+        auto sink = std::make_shared<CaptureSink>();
+        {
+            SynthWorker worker({[loads](QString* error) {
+                                   ++*loads;
+                                   return fakeBackend()(error);
+                               }},
+                               SynthWorker::Loading::WhenNeeded);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(*loads, 0);
+            if (ask == "load")
+                worker.load();
+            else if (ask == "voices")
+                EXPECT_EQ(worker.voices().size(), 1u);
+            else if (ask == "job")
+                worker.submit({0, "tone", {}, 1.0, "one"}, sink);
+            if (ask != "close")
+                ASSERT_TRUE(waitFor([&] { return *loads == 1; }));
+            if (ask == "job")
+                ASSERT_TRUE(waitFor([&] { return sink->ended(); }));
+        }
+        EXPECT_EQ(*loads, ask == "close" ? 0 : 1);
+        EXPECT_EQ(sink->complete, ask == "job");
+    }
 }
 
 TEST(SynthWorker, DestroyedWhileLoadingEndsItsJobsIncomplete)
