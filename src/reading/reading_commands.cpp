@@ -55,6 +55,7 @@ void ReadingCommands::read()
         if (!text.isEmpty()) {
             m_readText = text;
             m_readFrom = 0;
+            m_lastHeardAt = -1;
             m_readSpoken = buildSpeechText(text);
             m_readTagLength = int(m_readSpoken.size() - text.size());
             // A held reading would keep the new one waiting behind it for good.
@@ -94,15 +95,26 @@ void ReadingCommands::stepSentence(int step)
     const std::optional<SpeechPosition> at = c->speechPosition();
     if (!at || m_readSpoken.isEmpty() || at->text != m_readSpoken)
         return;
-    const std::optional<int> from = reading::sentenceStep(m_readText, m_readFrom, at->shownPosition, step);
-    if (!from)
+    // Of a text of alternatives, the one being said is known by the words heard from it.
+    if (reading::hasAlternatives(m_readText)) {
+        if (m_lastHeardAt < 0)
+            return;
+        if (const auto next = reading::sentenceStepInAlternative(m_readText, m_lastHeardAt, step))
+            speakOn(next->said, next->offset);
         return;
-    m_readFrom = *from;
-    const QString rest = m_readText.mid(*from);
+    }
+    if (const std::optional<int> from = reading::sentenceStep(m_readText, m_readFrom, at->shownPosition, step))
+        speakOn(m_readText.mid(*from), *from);
+}
+
+void ReadingCommands::speakOn(const QString& rest, int offset)
+{
+    m_readFrom = offset;
+    m_lastHeardAt = -1;
     m_readSpoken = buildSpeechText(rest);
     m_readTagLength = int(m_readSpoken.size() - rest.size());
-    c->stop();
-    c->speak(m_readSpoken);
+    m_state.character->stop();
+    m_state.character->speak(m_readSpoken);
 }
 
 void ReadingCommands::showMenuCaptions(std::uint8_t languageIndex)
@@ -167,8 +179,10 @@ void ReadingCommands::wordSpoken(const QString& spokenText, int position, int le
         return;
     const int textLength = int(m_readSpoken.size()) - m_readTagLength;
     // After a sentence step the speech begins further into the box's text.
-    if (const auto word = reading::wordInText(position, length, m_readTagLength, textLength))
-        m_view.highlightSpokenWord(m_readFrom + word->start, word->length);
+    if (const auto word = reading::wordInText(position, length, m_readTagLength, textLength)) {
+        m_lastHeardAt = m_readFrom + word->start;
+        m_view.highlightSpokenWord(m_lastHeardAt, word->length);
+    }
 }
 
 void ReadingCommands::speechEnded(const QString& spokenText)

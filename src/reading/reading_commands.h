@@ -55,6 +55,8 @@ public:
 private:
     void cutText();
     void forgetBoxSpeech();
+    // Says `rest` of the text that Read! gave, which begins at `offset` of it.
+    void speakOn(const QString& rest, int offset);
 
     MainView& m_view;
     ProgramState& m_state;
@@ -66,6 +68,7 @@ private:
     // length of those tags.
     QString m_readText;
     int m_readFrom = 0;
+    int m_lastHeardAt = -1;  // in m_readText: the word last heard, if any
     QString m_readSpoken;
     int m_readTagLength = 0;
 };

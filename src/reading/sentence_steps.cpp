@@ -78,11 +78,16 @@ std::vector<int> sentenceStarts(const QString& shown)
     return starts;
 }
 
+bool hasAlternatives(const QString& text)
+{
+    return splitOutsideTags(parseSpeechTags(text).text, u'|').size() > 1;
+}
+
 std::optional<int> sentenceStep(const QString& text, int from, int heard, int step)
 {
     // A text of "|" alternatives is said as one of them, chosen by chance: its sentences
     // are not those of the text.
-    if (splitOutsideTags(text, u'|').size() > 1)
+    if (hasAlternatives(text))
         return std::nullopt;
     from = std::clamp(from, 0, int(text.size()));
     const std::vector<int> starts = sentenceStarts(parseSpeechScript(text).shown);
@@ -95,6 +100,28 @@ std::optional<int> sentenceStep(const QString& text, int from, int heard, int st
     if (target >= int(starts.size()))
         return std::nullopt;
     return offsetOfShown(text, starts[std::size_t(target)]);
+}
+
+std::optional<StepText> sentenceStepInAlternative(const QString& text, int heardAt, int step)
+{
+    // The alternatives follow the leading tags, each followed by one "|", as they are chosen.
+    const int tags = parseSpeechTags(text).tagLength;
+    int start = tags;
+    for (const QString& piece : splitOutsideTags(text.mid(tags), u'|')) {
+        const int end = start + int(piece.size());
+        if (heardAt >= start && heardAt < end) {
+            const std::vector<int> starts = sentenceStarts(parseSpeechScript(piece).shown);
+            const int at = shownLength(piece.left(heardAt - start));
+            const int current = int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+            const int target = std::max(current + step, 0);
+            if (target >= int(starts.size()))
+                return std::nullopt;
+            const int from = start + offsetOfShown(piece, starts[std::size_t(target)]);
+            return StepText{text.left(tags) + text.mid(from, end - from), from - tags};
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 } // namespace reading

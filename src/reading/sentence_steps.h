@@ -17,4 +17,18 @@ std::vector<int> sentenceStarts(const QString& shown);
 // "|" alternatives.
 std::optional<int> sentenceStep(const QString& text, int from, int heard, int step);
 
+// Whether `text` is said as one of its "|" alternatives, chosen by chance.
+bool hasAlternatives(const QString& text);
+
+// What to say when the reader steps a sentence in a text of "|" alternatives: the rest of the
+// alternative being said, from the target sentence on, after the text's leading tags (they
+// hold for every alternative). `heardAt` is the offset in `text` of the word last heard; a
+// position p in `said` stands at `offset` + p in `text`. Nothing after the alternative's
+// last sentence.
+struct StepText {
+    QString said;
+    int offset = 0;
+};
+std::optional<StepText> sentenceStepInAlternative(const QString& text, int heardAt, int step);
+
 } // namespace reading

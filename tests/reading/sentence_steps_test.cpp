@@ -57,6 +57,38 @@ TEST(SentenceSteps, StepsCountInTheWholeTextAndKeepItsTags)
     EXPECT_EQ(reading::sentenceStep("Eins. Zwei.|Drei. Vier.", 0, 0, 1), std::nullopt);
 }
 
+// In a text of alternatives the steps stay inside the one being said, which keeps the
+// text's leading tags.
+TEST(SentenceSteps, StepsInAlternativesStayInTheOneBeingSaid)
+{
+    const QString text = R"(\Pit=200\Eins. Zwei.|Drei. Vier. Fünf.| Sechs.)";
+    const int tags = 9;
+    struct Case {
+        int heardAt;
+        int step;
+        std::optional<QString> said;
+        int offset;
+    };
+    const Case cases[] = {
+        {tags + 0, 1, R"(\Pit=200\Zwei.)", 6},             // first alternative, on to "Zwei."
+        {tags + 6, 1, std::nullopt, 0},                    // nothing after its last sentence
+        {tags + 6, -1, R"(\Pit=200\Eins. Zwei.)", 0},
+        {tags + 12, 1, R"(\Pit=200\Vier. Fünf.)", 18},     // second alternative
+        {tags + 18, -1, R"(\Pit=200\Drei. Vier. Fünf.)", 12},
+        {tags + 32, -1, R"(\Pit=200\Sechs.)", 31},         // the third, after its blank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heardAt);
+        SCOPED_TRACE(c.step);
+        const auto step = reading::sentenceStepInAlternative(text, c.heardAt, c.step);
+        ASSERT_EQ(step.has_value(), c.said.has_value());
+        if (step) {
+            EXPECT_EQ(step->said, *c.said);
+            EXPECT_EQ(step->offset, c.offset);
+        }
+    }
+}
+
 namespace {
 
 struct StepTest : ReadingFixture {
@@ -122,6 +154,28 @@ TEST_F(StepTest, SentenceStepsSpeakOnFromTheSentenceWithTheTags)
     hear(0);
     commands.stepSentence(1);
     EXPECT_EQ(c->spoken.last(), "Anderes. Noch was.");
+}
+
+// A text of alternatives steps once a word of the one being said has been heard, and its
+// words still mark the box where they stand.
+TEST_F(StepTest, SentenceStepsInAlternativesFollowTheWordsHeard)
+{
+    view.setText("Eins. Zwei.|Drei. Vier.");
+    commands.read();
+    const QString spoken = c->spoken.last();
+    const int tags = int(spoken.size() - view.text().size());
+    hear(0);
+    commands.stepSentence(1);
+    EXPECT_EQ(c->spoken.size(), 1) << "no word heard yet: which alternative is unknown";
+    commands.wordSpoken(spoken, tags + 12, 4);  // "Drei"
+    commands.stepSentence(1);
+    const QString vier = c->spoken.last();
+    EXPECT_EQ(vier, R"(\vol=10000\\pit=400\\spd=50\Vier.)");
+    hear(0);
+    commands.wordSpoken(vier, int(vier.indexOf(u'V')), 4);
+    EXPECT_EQ(view.spokenWord, qMakePair(18, 4)) << "\"Vier\" in the box";
+    commands.stepSentence(-1);
+    EXPECT_EQ(c->spoken.last(), R"(\vol=10000\\pit=400\\spd=50\Drei. Vier.)");
 }
 
 // After a step the speech starts further into the box: its words still mark the right place.
