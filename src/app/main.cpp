@@ -22,6 +22,7 @@
 #include "platform/real/system_clock.h"
 #include "platform/real/xdg_autostart.h"
 #include "platform/speech_control.h"
+#include "speech/audio_module.h"
 #include "speech/speech_engine.h"
 #include "view/program_state.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
+    holdAudioModule();
     // The synthesizers load their voices while the window is built; a second start needs none.
     std::future<std::shared_ptr<SpeechEngine>> speechLoading = std::async(std::launch::async, &SpeechEngine::shared);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -157,6 +159,9 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
+    // Sound (Qt Multimedia, the sound server) is opened once the window is on the screen; what
+    // would sound before waits for it.
+    whenFirstDrawn(window, [] { QTimer::singleShot(20, [] { releaseAudioModule(); }); });
     // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)
