@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     reportWhenShown(window);
     // Sound (Qt Multimedia, the sound server) is opened once the window is on the screen; what
     // would sound before waits for it.
-    whenFirstDrawn(window, [] { QTimer::singleShot(20, [] { releaseAudioModule(); }); });
+    whenFirstDrawn(window, [] { QTimer::singleShot(20, &releaseAudioModule); });
     // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)
