@@ -16,11 +16,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lexorama developers <lexorama@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The voices' data, the translations of Qt's own dialogs, Qt's Wayland platform for sessions
-# without XWayland, FFmpeg's decoders, opened at the first compressed frame sound, and the
-# synthesizers, opened by the speech thread.
+# without XWayland, FFmpeg's decoders, opened at the first compressed frame sound, libsndfile,
+# opened at the first sound, and the synthesizers, opened by the speech thread.
 pkg_check_modules(PACKAGE_AVCODEC REQUIRED libavcodec)
 string(REGEX MATCH "^[0-9]+" avcodec_major "${PACKAGE_AVCODEC_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "espeak-ng-data, qt6-translations-l10n, qt6-wayland, libavcodec${avcodec_major}, libflite1, libespeak-ng1")
+    "espeak-ng-data, qt6-translations-l10n, qt6-wayland, libavcodec${avcodec_major}, libsndfile1, libflite1, libespeak-ng1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, pulseaudio | pipewire-pulse")
 include(CPack)

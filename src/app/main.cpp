@@ -22,6 +22,7 @@
 #include "platform/real/system_clock.h"
 #include "platform/real/xdg_autostart.h"
 #include "platform/speech_control.h"
+#include "speech/audio_module.h"
 #include "speech/speech_engine.h"
 #include "view/program_state.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::socketPath());
     if (!instance.claim(files))
         return 0;
+    holdAudioModule();
     // The database's key derivation is the longest piece of a start: it runs from here on,
     // while the window is built.
     const DeploymentConfig deployment = DeploymentConfig::load(QCoreApplication::applicationDirPath());
@@ -162,7 +164,12 @@ int main(int argc, char** argv)
         window.placeBeside(character->stage()->window().geometry());
     window.show();
     reportWhenShown(window);
-    QTimer::singleShot(0, &window, [speechEngine] { speechEngine->loadVoices(); });
+    // The voices load and sound (Qt Multimedia, the sound server) is opened once the window is
+    // on the screen; what would sound before waits for it.
+    whenFirstDrawn(window, [speechEngine] {
+        speechEngine->loadVoices();
+        QTimer::singleShot(20, &releaseAudioModule);
+    });
     // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
 
 // One running program per user session: a later start hands its file to the running one,
 // which comes to the front, instead of putting a second character on the desktop.
+// Plain Unix sockets: linking a network library costs every start more than this needs.
 class SingleInstance : public QObject
 {
 public:
@@ -20,6 +24,7 @@ public:
     static QString socketPath(const QString& runtimeDir, unsigned userId, const QString& session);
 
     explicit SingleInstance(QString socketPath);
+    ~SingleInstance() override;
 
     // True when this is the first start: it now answers later starts. False when another
     // program of the session took the paths (possibly none); this start should end.
@@ -32,12 +37,17 @@ public:
     static std::optional<QStringList> decode(const QByteArray& message);
 
 private:
+    class Connection;
+
     bool handOver(const QStringList& paths);
+    bool listen();
     void accept();
+    void received(const QByteArray& message);
     void deliver(const QStringList& paths);
 
     QString m_path;
-    QLocalServer m_server;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
     Handler m_handler;
     QList<QStringList> m_pending;
 };

@@ -1,11 +1,16 @@
 #include "speech/audio_output.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "speech/audio_module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
-#include <QMediaDevices>
+#include <QPointer>
 #include <algorithm>
+#include <dlfcn.h>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcAudio, "speech.audio")
 
@@ -13,9 +18,6 @@ namespace {
 
 // What the null output pretends to buffer, like a sound server would.
 constexpr double kNullBufferSeconds = 0.2;
-constexpr double kSinkBufferSeconds = 0.25;
-// The sound server still holds about this much when Qt counts samples as processed.
-constexpr double kServerLatencySeconds = 0.12;
 
 } // namespace
 
@@ -72,89 +74,88 @@ void NullAudioOutput::setPaused(bool paused)
     m_paused = paused;
 }
 
-QtAudioOutput::QtAudioOutput() = default;
+namespace {
 
-QtAudioOutput::~QtAudioOutput()
+QString& moduleFolder()
 {
-    stop();
+    static QString folder;
+    return folder;
 }
 
-bool QtAudioOutput::start(int sampleRate)
+struct Hold {
+    bool held = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+};
+
+Hold& hold()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return false;
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        qCWarning(lcAudio) << "the audio output cannot play" << sampleRate << "Hz mono";
-        return false;
+    static Hold hold;
+    return hold;
+}
+
+} // namespace
+
+const AudioModule* loadAudioModule(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kAudioModuleFile)));
+    // Never closed: its outputs and sounds may outlive any owner here.
+    void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        qCWarning(lcAudio) << "no sound, the audio module did not load:" << dlerror();
+        return nullptr;
     }
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_sink->setBufferSize(qsizetype(sampleRate * kSinkBufferSeconds) * 2);
-    m_device = m_sink->start();
-    // Without a server start() fails quietly, with no state change to wait for.
-    if (!m_device || m_sink->error() != QAudio::NoError) {
-        qCWarning(lcAudio) << "the audio output did not start:" << m_sink->error();
-        // The sink goes in stop() or with this output: its teardown runs the event loop.
-        m_device = nullptr;
-        return false;
-    }
-    m_rate = sampleRate;
-    return true;
+    const auto entry = reinterpret_cast<AudioModuleEntry>(dlsym(library, kAudioModuleEntry));
+    const AudioModule* module = entry ? entry(kAudioModuleVersion) : nullptr;
+    if (!module)
+        qCWarning(lcAudio) << "no sound, the audio module does not fit this program:" << path;
+    return module;
 }
 
-std::int64_t QtAudioOutput::write(const std::int16_t* samples, std::int64_t count)
+void setAudioModuleFolder(const QString& folder)
 {
-    if (!m_device || !m_sink)
-        return 0;
-    const std::int64_t room = m_sink->bytesFree() / 2;
-    const std::int64_t n = std::clamp<std::int64_t>(count, 0, room);
-    if (n == 0)
-        return 0;
-    const qint64 written = m_device->write(reinterpret_cast<const char*>(samples), n * 2);
-    return written > 0 ? written / 2 : 0;
+    moduleFolder() = folder;
 }
 
-std::int64_t QtAudioOutput::playedSamples()
+const AudioModule* audioModule()
 {
-    if (!m_sink)
-        return 0;
-    const std::int64_t processed = m_sink->processedUSecs() * m_rate / 1000000;
-    return std::max<std::int64_t>(0, processed - std::int64_t(kServerLatencySeconds * m_rate));
-}
-
-void QtAudioOutput::stop()
-{
-    // QAudioSink's teardown runs a nested event loop, in which the player may write again:
-    // this output must already look stopped by then.
-    m_device = nullptr;
-    std::unique_ptr<QAudioSink> sink = std::move(m_sink);
-    if (sink)
-        sink->reset();
-}
-
-void QtAudioOutput::setPaused(bool paused)
-{
-    if (!m_sink)
-        return;
-    if (paused)
-        m_sink->suspend();
-    else
-        m_sink->resume();
+    static const AudioModule* const module =
+        loadAudioModule(moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder());
+    return module;
 }
 
 bool hasAudioDevice()
 {
-    static const bool has = !QMediaDevices::defaultAudioOutput().isNull();
+    static const bool has = audioModule() && audioModule()->hasDevice();
     return has;
+}
+
+void holdAudioModule()
+{
+    hold().held = true;
+}
+
+bool audioModuleHeld()
+{
+    return hold().held;
+}
+
+void releaseAudioModule()
+{
+    hold().held = false;
+    hasAudioDevice();
+    for (auto& [context, then] : std::exchange(hold().waiting, {}))
+        if (context)
+            then();
+}
+
+void afterAudioModuleRelease(QObject* context, std::function<void()> then)
+{
+    hold().waiting.emplace_back(context, std::move(then));
 }
 
 std::unique_ptr<AudioOutput> createDefaultAudioOutput()
 {
     if (hasAudioDevice())
-        return std::make_unique<QtAudioOutput>();
+        return std::unique_ptr<AudioOutput>(audioModule()->createOutput());
     return std::make_unique<NullAudioOutput>();
 }

@@ -5,9 +5,6 @@
 #include <functional>
 #include <memory>
 
-class QAudioSink;
-class QIODevice;
-
 // Where speech samples (16-bit mono) are heard. Lives on the user interface thread.
 class AudioOutput
 {
@@ -51,26 +48,7 @@ private:
     qint64 m_lastNs = 0;
 };
 
-// The desktop's sound server through Qt Multimedia.
-class QtAudioOutput : public AudioOutput
-{
-public:
-    QtAudioOutput();
-    ~QtAudioOutput() override;
-
-    bool start(int sampleRate) override;
-    std::int64_t write(const std::int16_t* samples, std::int64_t count) override;
-    std::int64_t playedSamples() override;
-    void stop() override;
-    void setPaused(bool paused) override;
-
-private:
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice* m_device = nullptr;  // owned by m_sink
-    int m_rate = 0;
-};
-
-// Qt Multimedia when the desktop has an audio output, otherwise the null output.
-// Qt 6.4 fixes the device list at start-up, so this is decided once per process.
+// Qt Multimedia (see audio_module.h) when the desktop has an audio output, otherwise the null
+// output. Qt 6.4 fixes the device list at start-up, so this is decided once per process.
 std::unique_ptr<AudioOutput> createDefaultAudioOutput();
 bool hasAudioDevice();

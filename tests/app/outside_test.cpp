@@ -95,6 +95,41 @@ TEST(SingleInstance, StaleSocketAndSimultaneousStarts)
     }
 }
 
+// The running program reads later starts without waiting on them: one that connects and
+// says nothing, one that sends nonsense and one that sends too much leave a real start
+// working and hand nothing over.
+TEST(SingleInstance, IdleOrBadClientsDoNotStopLaterStarts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("instance");
+    SingleInstance first(path);
+    ASSERT_TRUE(first.claim({}));
+    Received received;
+    first.setHandler(received.handler());
+
+    const auto connectRaw = [&](const QByteArray& message) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), name.size());
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (!message.isEmpty())
+            (void)::send(fd, message.constData(), message.size(), MSG_NOSIGNAL);
+        return fd;
+    };
+    const int idle = connectRaw({});
+    ::close(connectRaw("nonsense\n\n"));
+    const int flood = connectRaw(QByteArray(300 * 1024, 'a'));
+
+    EXPECT_FALSE(SingleInstance(path).claim({"/a.txt"}));
+    ASSERT_TRUE(waitFor([&] { return !received.calls.isEmpty(); }, 5000));
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(received.calls, QList<QStringList>{{"/a.txt"}});
+    ::close(idle);
+    ::close(flood);
+}
+
 TEST(SingleInstance, MessagesAndSocketNames)
 {
     const QStringList paths{"/a", QString::fromUtf8("/b/ü c")};

@@ -1,15 +1,19 @@
 #include "speech_test_support.h"
 
+#include "audio/qt_audio_output.h"
 #include "common/test_support.h"
+#include "speech/audio_module.h"
 #include "speech/character_voice.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Runs only where a sound server is reachable (check_sound_output.sh provides one and
 // checks what arrived there); elsewhere speech is paced silently and this is skipped.
 TEST(SoundServer, SpeechIsPlayedToTheEnd)
 {
+    setAudioModuleFolder(LEXORAMA_PROGRAM_DIR);
     if (!hasAudioDevice())
         GTEST_SKIP() << "no audio output";
     auto voice = createCharacterVoice(SpeechEngine::shared());
@@ -27,7 +31,7 @@ TEST(SoundServer, SpeechIsPlayedToTheEnd)
 // words would rush and the end be cut off after a resume.
 TEST(SoundServerPause, HeldOutputCountsNothingAsHeardAndGoesOnAfter)
 {
-    if (!hasAudioDevice())
+    if (!qtHasAudioDevice())
         GTEST_SKIP() << "no audio output";
     QtAudioOutput output;
     const int rate = 16000;
@@ -47,4 +51,41 @@ TEST(SoundServerPause, HeldOutputCountsNothingAsHeardAndGoesOnAfter)
     output.setPaused(false);
     EXPECT_TRUE(waitFor([&] { feed(); return output.playedSamples() > held + rate / 2; }, 3000));
     output.stop();
+}
+
+// The audio module opens from the folder it is asked for; a missing or foreign file there
+// means no module (and silent speech), never a crash.
+TEST(AudioModule, OpensFromItsFolderOrNotAtAll)
+{
+    const AudioModule* module = loadAudioModule(LEXORAMA_PROGRAM_DIR);
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->hasDevice && module->createOutput && module->playPcm && module->stopPcm);
+    EXPECT_NE(std::unique_ptr<AudioOutput>(module->createOutput()), nullptr);
+
+    QTemporaryDir foreign;
+    QFile notALibrary(foreign.filePath(kAudioModuleFile));
+    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write("not a library");
+    notALibrary.close();
+    for (const QString& folder : {foreign.path(), foreign.filePath("missing")})
+        EXPECT_EQ(loadAudioModule(folder), nullptr) << folder.toStdString();
+}
+
+// Held back, the module is not opened; what waits for it runs at the release, unless its
+// owner went meanwhile.
+TEST(AudioModule, WhatWaitsForTheReleaseRunsThen)
+{
+    setAudioModuleFolder(LEXORAMA_PROGRAM_DIR);
+    holdAudioModule();
+    EXPECT_TRUE(audioModuleHeld());
+    QObject stays;
+    auto goes = std::make_unique<QObject>();
+    QStringList ran;
+    afterAudioModuleRelease(&stays, [&] { ran << "stays"; });
+    afterAudioModuleRelease(goes.get(), [&] { ran << "goes"; });
+    goes.reset();
+    EXPECT_TRUE(ran.isEmpty());
+    releaseAudioModule();
+    EXPECT_FALSE(audioModuleHeld());
+    EXPECT_EQ(ran, QStringList{"stays"});
 }

@@ -16,6 +16,7 @@
 #include "character/desktop/balloon_window.h"
 #include "character/desktop/desktop_platform.h"
 #include "character/desktop/desktop_stage.h"
+#include "speech/audio_module.h"
 #include "speech/character_voice.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
     desktop_platform::prepare();
     QApplication app(argc, argv);
     desktop_platform::reportLimits();
+    setAudioModuleFolder(QStringLiteral(LEXORAMA_PROGRAM_DIR));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: lexorama-character-demo CHARACTER.acs STEP...\n");

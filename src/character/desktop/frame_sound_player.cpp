@@ -1,18 +1,12 @@
 #include "character/desktop/frame_sound_player.h"
 
 #include "character/core/character_log.h"
+#include "speech/audio_module.h"
+#include "speech/audio_output.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <utility>
 
-FrameSoundPlayer::FrameSoundPlayer(const acs::Character& character)
-    : m_character(character), m_hasOutput(!QMediaDevices::defaultAudioOutput().isNull())
-{
-    if (!m_hasOutput)
-        qCDebug(lcCharacter) << "no audio output: frame sounds stay silent";
-}
+FrameSoundPlayer::FrameSoundPlayer(const acs::Character& character) : m_character(character) {}
 
 FrameSoundPlayer::~FrameSoundPlayer()
 {
@@ -21,16 +15,37 @@ FrameSoundPlayer::~FrameSoundPlayer()
 
 void FrameSoundPlayer::stop()
 {
-    if (QAudioSink* sink = m_sink) {
-        m_sink = nullptr;
-        sink->stop();
-        sink->deleteLater();
+    m_waiting = -1;
+    if (QObject* sound = m_sound) {
+        m_sound = nullptr;
+        m_audio->stopPcm(sound);
     }
+}
+
+bool FrameSoundPlayer::hasOutput()
+{
+    if (!m_asked) {
+        m_asked = true;
+        if (hasAudioDevice())
+            m_audio = audioModule();
+        else
+            qCDebug(lcCharacter) << "no audio output: frame sounds stay silent";
+    }
+    return m_audio;
 }
 
 void FrameSoundPlayer::play(int soundIndex)
 {
-    if (!m_hasOutput)
+    if (audioModuleHeld()) {
+        // Heard a moment late rather than holding up the window.
+        if (std::exchange(m_waiting, soundIndex) < 0)
+            afterAudioModuleRelease(&m_waitContext, [this] {
+                if (m_waiting >= 0)
+                    play(std::exchange(m_waiting, -1));
+            });
+        return;
+    }
+    if (!hasOutput())
         return;
     const acs::Pcm* pcm = m_character.soundPcm(std::size_t(soundIndex));
     if (!pcm || pcm->samples.empty() || pcm->channels < 1 || pcm->sampleRate <= 0) {
@@ -40,19 +55,7 @@ void FrameSoundPlayer::play(int soundIndex)
     }
     stop();
     qCDebug(lcCharacter) << "frame sound" << soundIndex << pcm->sampleRate << "Hz" << pcm->channels << "channels";
-    QAudioFormat format;
-    format.setSampleRate(pcm->sampleRate);
-    format.setChannelCount(pcm->channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
-    auto* buffer = new QBuffer(sink);
-    buffer->setData(reinterpret_cast<const char*>(pcm->samples.data()),
-                    qsizetype(pcm->samples.size() * sizeof(std::int16_t)));
-    buffer->open(QIODevice::ReadOnly);
-    m_sink = sink;
-    sink->start(buffer);
-    if (sink->error() != QAudio::NoError) {
+    m_sound = m_audio->playPcm(pcm->samples.data(), pcm->samples.size(), pcm->sampleRate, pcm->channels);
+    if (!m_sound)
         qCDebug(lcCharacter) << "frame sound" << soundIndex << "- the audio output did not start";
-        stop();
-    }
 }

@@ -2,13 +2,14 @@
 
 #include "character/acs/acs_file.h"
 
+#include <QObject>
 #include <QPointer>
 
-class QAudioSink;
+struct AudioModule;
 
 // Plays the sounds of animation frames (decoded from the character file) on the
 // desktop's audio output; a new sound cuts the one still playing. Silent where the
-// desktop has no audio output.
+// desktop has no audio output or the audio module is missing.
 class FrameSoundPlayer
 {
 public:
@@ -19,9 +20,16 @@ public:
     void stop();
 
 private:
+    // Asked at the first sound, not when the character loads: the answer opens the audio
+    // module, which a start before the window shows should not wait for.
+    bool hasOutput();
+
     const acs::Character& m_character;
-    bool m_hasOutput;
-    // Owns its sample buffer; deleted later, since a Qt audio sink's destructor may run
-    // the event loop and with it our own timers.
-    QPointer<QAudioSink> m_sink;
+    const AudioModule* m_audio = nullptr;
+    bool m_asked = false;
+    // The sound asked for while the audio module is held back, or -1.
+    int m_waiting = -1;
+    QObject m_waitContext;
+    // The module's playing sound, which goes by itself after stop().
+    QPointer<QObject> m_sound;
 };
