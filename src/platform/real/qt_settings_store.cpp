@@ -119,6 +119,50 @@ std::optional<QByteArray> readFile(const QString& path)
     return std::nullopt;
 }
 
+// The store's bytes with the key set to the value, or removed: the same bytes when that
+// changes nothing.
+QByteArray withEntry(const QByteArray& content, const QString& key, const QString& value, bool removing)
+{
+    QList<Line> lines = parse(content);
+    bool found = false;
+    bool sectionSeen = false;
+    int sectionEnd = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool header = isHeader(lines[i]);
+        if (lines[i].section == kSection) {
+            sectionSeen = true;
+            if (!lines[i].raw.trimmed().isEmpty())
+                sectionEnd = i;
+        }
+        if (header || lines[i].section != kSection || lines[i].key != key)
+            continue;
+        if (removing || found) {
+            lines.removeAt(i--);
+        } else {
+            lines[i].raw = (key + '=' + escape(value)).toUtf8();
+            found = true;
+        }
+    }
+    if (removing && !found && !sectionSeen)
+        return content;
+    if (!removing && !found) {
+        const Line entry{kSection, key, (key + '=' + escape(value)).toUtf8()};
+        if (sectionSeen) {
+            lines.insert(sectionEnd + 1, entry);
+        } else {
+            if (!lines.isEmpty())
+                lines.append(Line{{}, {}, QByteArray()});
+            lines.append(Line{kSection, {}, ('[' + kSection + ']').toUtf8()});
+            lines.append(entry);
+        }
+    }
+
+    QByteArray out;
+    for (const Line& line : lines)
+        out += line.raw + '\n';
+    return out;
+}
+
 } // namespace
 
 QtSettingsStore::QtSettingsStore(QString filePath)
@@ -155,6 +199,10 @@ void QtSettingsStore::remove(const QString& key)
 
 void QtSettingsStore::update(const QString& key, const QString& value, bool removing)
 {
+    // Each start stores some values again unchanged: those need no lock and no rewrite.
+    if (const std::optional<QByteArray> content = readFile(m_path);
+        content && withEntry(*content, key, value, removing) == *content)
+        return;
     QDir().mkpath(QFileInfo(m_path).path());
     // Two running copies must not lose each other's writes between reading and replacing:
     // wait for the other copy's write, however busy the store is.
@@ -176,44 +224,7 @@ void QtSettingsStore::update(const QString& key, const QString& value, bool remo
         qCWarning(lcSettings) << "settings file damaged, leaving it as it is; not written:" << key << m_path;
         return;
     }
-    QList<Line> lines = parse(*content);
-    bool found = false;
-    bool sectionSeen = false;
-    int sectionEnd = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        const bool header = isHeader(lines[i]);
-        if (lines[i].section == kSection) {
-            sectionSeen = true;
-            if (!lines[i].raw.trimmed().isEmpty())
-                sectionEnd = i;
-        }
-        if (header || lines[i].section != kSection || lines[i].key != key)
-            continue;
-        if (removing || found) {
-            lines.removeAt(i--);
-        } else {
-            lines[i].raw = (key + '=' + escape(value)).toUtf8();
-            found = true;
-        }
-    }
-    if (removing && !found && !sectionSeen)
-        return;
-    if (!removing && !found) {
-        const Line entry{kSection, key, (key + '=' + escape(value)).toUtf8()};
-        if (sectionSeen) {
-            lines.insert(sectionEnd + 1, entry);
-        } else {
-            if (!lines.isEmpty())
-                lines.append(Line{{}, {}, QByteArray()});
-            lines.append(Line{kSection, {}, ('[' + kSection + ']').toUtf8()});
-            lines.append(entry);
-        }
-    }
-
-    QByteArray out;
-    for (const Line& line : lines)
-        out += line.raw + '\n';
-    // Each start stores some values again unchanged: the same bytes need no synced rewrite.
+    const QByteArray out = withEntry(*content, key, value, removing);
     if (out == *content)
         return;
     QSaveFile file(m_path);
