@@ -87,16 +87,17 @@ void comeToFront(MainWindow& window)
 int main(int argc, char** argv)
 {
     desktop_platform::prepare();
-    QApplication app(argc, argv);
-    desktop_platform::reportLimits();
     // Fontconfig reads its configuration and font caches at the window's first text; on a
-    // thread of its own that runs while the start goes on, and Qt's own call finds it done.
-    // Qt brings the library along; it is not ours to link. Started after the environment
-    // is settled: it reads it.
-    const std::jthread fontsAhead([] {
+    // thread of its own that runs while Qt connects to the display, so Qt's own call finds it
+    // done. Qt brings the library along; it is not ours to link. It reads the environment:
+    // it is done before the environment changes again.
+    std::jthread fontsAhead([] {
         if (const auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
             init();
     });
+    QApplication app(argc, argv);
+    fontsAhead.join();
+    desktop_platform::reportLimits();
     QApplication::setApplicationName(QStringLiteral("Lexorama"));
     QApplication::setApplicationVersion(QStringLiteral(LEXORAMA_VERSION));
     // Before anything is shown: a second start only hands its file to the running program.
