@@ -171,6 +171,8 @@ int main(int argc, char** argv)
         speechEngine->loadVoices();
         QTimer::singleShot(20, &releaseAudioModule);
     });
+    // A window that is not drawn soon (started minimized, say) does not keep the sound waiting.
+    QTimer::singleShot(2000, &releaseAudioModule);
     // Text files are read and written away from the window, which shows meanwhile that work goes on.
     form.textFiles().setBusyIndicator([](bool busy) {
         if (busy)
