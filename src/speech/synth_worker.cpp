@@ -125,17 +125,16 @@ SynthWorker::~SynthWorker()
             job->cancelled = true;
     }
     m_wake.notify_all();
-    load();
     m_thread.join();
 }
 
 void SynthWorker::load() const
 {
     {
-        std::lock_guard lock(m_loadMutex);
+        std::lock_guard lock(m_mutex);
         m_loadAsked = true;
     }
-    m_loadWanted.notify_all();
+    m_wake.notify_all();
 }
 
 const std::vector<std::vector<SynthVoice>>& SynthWorker::voices() const
@@ -157,9 +156,9 @@ SynthWorker::JobId SynthWorker::submit(SpeechRequest request, std::shared_ptr<Sy
     auto job = std::make_shared<Job>();
     job->request = std::move(request);
     job->sink = std::move(sink);
-    load();
     {
         std::lock_guard lock(m_mutex);
+        m_loadAsked = true;
         job->id = m_nextId++;
         m_jobs.push_back(job);
     }
@@ -191,12 +190,12 @@ void SynthWorker::wake()
 void SynthWorker::run(std::vector<BackendFactory> factories)
 {
     {
-        std::unique_lock lock(m_loadMutex);
-        m_loadWanted.wait(lock, [this] { return m_loadAsked; });
+        // A worker closed before anyone needed the synthesizers does not load them.
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_loadAsked || m_stopping; });
+        if (m_stopping)
+            factories.clear();
     }
-    // A worker closed before anyone needed the synthesizers does not load them.
-    if (std::lock_guard lock(m_mutex); m_stopping)
-        factories.clear();
     for (auto& factory : factories) {
         QString error;
         std::unique_ptr<SynthBackend> backend = factory(&error);

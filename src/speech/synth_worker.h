@@ -87,15 +87,13 @@ private:
     // Written by the worker thread before m_loaded is set.
     std::vector<std::vector<SynthVoice>> m_voices;
     QStringList m_problems;
-    mutable std::mutex m_loadMutex;
-    mutable std::condition_variable m_loadWanted;
-    mutable bool m_loadAsked = false;
     std::promise<void> m_loadedPromise;
     std::shared_future<void> m_loaded = m_loadedPromise.get_future().share();
     std::vector<std::unique_ptr<SynthBackend>> m_backends;  // worker thread only
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    mutable bool m_loadAsked = false;
     std::vector<std::shared_ptr<Job>> m_jobs;
     JobId m_nextId = 1;
     std::size_t m_turn = 0;
