@@ -2,7 +2,7 @@
 // first call. Without it every file fails to open, as an unreadable one would.
 #include <sndfile.h>
 
-#include "speech/library_forward.h"
+#include "platform/library_forward.h"
 
 #include <dlfcn.h>
 
@@ -10,16 +10,11 @@ namespace {
 
 constexpr const char* kMissing = "libsndfile.so.1 is not installed";
 
-void* library()
-{
-    // A function-local static: opened once, safely from any thread.
-    static void* const handle = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-    return handle;
-}
-
 void* symbol(const char* name)
 {
-    return library() ? dlsym(library(), name) : nullptr;
+    // A function-local static: opened once, safely from any thread.
+    static void* const library = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+    return library ? dlsym(library, name) : nullptr;
 }
 
 } // namespace

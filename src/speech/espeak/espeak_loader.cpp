@@ -4,7 +4,7 @@
 // fails and the back end reports that.
 #include <espeak-ng/speak_lib.h>
 
-#include "speech/library_forward.h"
+#include "platform/library_forward.h"
 
 #include <dlfcn.h>
 

@@ -8,7 +8,7 @@ extern "C" {
 #include <flite/flite.h>
 }
 
-#include "speech/library_forward.h"
+#include "platform/library_forward.h"
 
 #include <dlfcn.h>
 #include <vector>
