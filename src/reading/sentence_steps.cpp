@@ -47,6 +47,23 @@ int offsetOfShown(const QString& text, int shown)
 
 } // namespace
 
+namespace {
+
+// Where in `text` the sentence `step` sentences on from the one heard at shown position `at`
+// starts; nothing after the last.
+std::optional<int> stepFrom(const QString& text, int at, int step)
+{
+    const std::vector<int> starts = sentenceStarts(parseSpeechScript(text).shown);
+    // The sentence being heard: the last one starting at or before it.
+    const int current = int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+    const int target = std::max(current + step, 0);
+    if (target >= int(starts.size()))
+        return std::nullopt;
+    return offsetOfShown(text, starts[std::size_t(target)]);
+}
+
+} // namespace
+
 std::vector<int> sentenceStarts(const QString& shown)
 {
     std::vector<int> starts;
@@ -90,16 +107,7 @@ std::optional<int> sentenceStep(const QString& text, int from, int heard, int st
     if (hasAlternatives(text))
         return std::nullopt;
     from = std::clamp(from, 0, int(text.size()));
-    const std::vector<int> starts = sentenceStarts(parseSpeechScript(text).shown);
-    if (starts.empty())
-        return std::nullopt;
-    const int at = shownLength(text.left(from)) + std::max(heard, 0);
-    // The sentence being heard: the last one starting at or before it.
-    const int current = int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
-    const int target = std::max(current + step, 0);
-    if (target >= int(starts.size()))
-        return std::nullopt;
-    return offsetOfShown(text, starts[std::size_t(target)]);
+    return stepFrom(text, shownLength(text.left(from)) + std::max(heard, 0), step);
 }
 
 std::optional<StepText> sentenceStepInAlternative(const QString& text, int heardAt, int step)
@@ -110,13 +118,10 @@ std::optional<StepText> sentenceStepInAlternative(const QString& text, int heard
     for (const QString& piece : splitOutsideTags(text.mid(tags), u'|')) {
         const int end = start + int(piece.size());
         if (heardAt >= start && heardAt < end) {
-            const std::vector<int> starts = sentenceStarts(parseSpeechScript(piece).shown);
-            const int at = shownLength(piece.left(heardAt - start));
-            const int current = int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
-            const int target = std::max(current + step, 0);
-            if (target >= int(starts.size()))
+            const std::optional<int> offset = stepFrom(piece, shownLength(piece.left(heardAt - start)), step);
+            if (!offset)
                 return std::nullopt;
-            const int from = start + offsetOfShown(piece, starts[std::size_t(target)]);
+            const int from = start + *offset;
             return StepText{text.left(tags) + text.mid(from, end - from), from - tags};
         }
         start = end + 1;
