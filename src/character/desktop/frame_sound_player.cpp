@@ -18,20 +18,8 @@ void FrameSoundPlayer::stop()
     m_waiting = -1;
     if (QObject* sound = m_sound) {
         m_sound = nullptr;
-        m_audio->stopPcm(sound);
+        audioModule()->stopPcm(sound);
     }
-}
-
-bool FrameSoundPlayer::hasOutput()
-{
-    if (!m_asked) {
-        m_asked = true;
-        if (hasAudioDevice())
-            m_audio = audioModule();
-        else
-            qCDebug(lcCharacter) << "no audio output: frame sounds stay silent";
-    }
-    return m_audio;
 }
 
 void FrameSoundPlayer::play(int soundIndex)
@@ -45,7 +33,9 @@ void FrameSoundPlayer::play(int soundIndex)
             });
         return;
     }
-    if (!hasOutput())
+    // Asked at the first sound, not when the character loads: the answer opens the audio
+    // module, which a start before the window shows should not wait for.
+    if (!hasAudioDevice())
         return;
     const acs::Pcm* pcm = m_character.soundPcm(std::size_t(soundIndex));
     if (!pcm || pcm->samples.empty() || pcm->channels < 1 || pcm->sampleRate <= 0) {
@@ -55,7 +45,7 @@ void FrameSoundPlayer::play(int soundIndex)
     }
     stop();
     qCDebug(lcCharacter) << "frame sound" << soundIndex << pcm->sampleRate << "Hz" << pcm->channels << "channels";
-    m_sound = m_audio->playPcm(pcm->samples.data(), pcm->samples.size(), pcm->sampleRate, pcm->channels);
+    m_sound = audioModule()->playPcm(pcm->samples.data(), pcm->samples.size(), pcm->sampleRate, pcm->channels);
     if (!m_sound)
         qCDebug(lcCharacter) << "frame sound" << soundIndex << "- the audio output did not start";
 }

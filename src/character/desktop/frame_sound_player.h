@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QPointer>
 
-struct AudioModule;
-
 // Plays the sounds of animation frames (decoded from the character file) on the
 // desktop's audio output; a new sound cuts the one still playing. Silent where the
 // desktop has no audio output or the audio module is missing.
@@ -20,13 +18,7 @@ public:
     void stop();
 
 private:
-    // Asked at the first sound, not when the character loads: the answer opens the audio
-    // module, which a start before the window shows should not wait for.
-    bool hasOutput();
-
     const acs::Character& m_character;
-    const AudioModule* m_audio = nullptr;
-    bool m_asked = false;
     // The sound asked for while the audio module is held back, or -1.
     int m_waiting = -1;
     QObject m_waitContext;
