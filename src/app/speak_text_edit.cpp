@@ -68,6 +68,11 @@ SpeakTextEdit::SpeakTextEdit(QWidget* parent)
                 if (b.userState() != kSoftBreak && markedSoft(b))
                     b.setUserState(kSoftBreak);
             }
+        } else if (m_hasSoftBreaks) {
+            // Any other edit (Enter, an input method, a screen reader) gives the paragraphs it
+            // starts the format of the one it splits, soft break mark and all. (Pasted lines come
+            // with formats of their own.) The mark goes again, in the same undo step.
+            unmarkNewParagraphs(position, position + added);
         }
         m_untouched = false;
         m_redoSteps.clear();
@@ -210,28 +215,21 @@ void SpeakTextEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    if (m_hasSoftBreaks && event->matches(QKeySequence::InsertParagraphSeparator)) {
-        const int from = textCursor().selectionStart();
-        cursor.beginEditBlock();
-        QPlainTextEdit::keyPressEvent(event);
-        unmarkNewParagraphs(from, textCursor().position());
-        cursor.endEditBlock();
-        return;
-    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
 void SpeakTextEdit::unmarkNewParagraphs(int from, int to)
 {
-    // Enter gives the new paragraph the format of the one it splits, soft break mark and all.
-    // (Pasted lines come with formats of their own.)
     QTextBlock b = document()->findBlock(std::max(0, from));
     for (b = b.next(); b.isValid() && b.position() <= to; b = b.next()) {
         if (b.userState() == kSoftBreak || !markedSoft(b))
             continue;
         QTextBlockFormat format = b.blockFormat();
         format.clearProperty(kSoftBreakProperty);
-        QTextCursor(b).setBlockFormat(format);
+        QTextCursor cursor(b);
+        cursor.joinPreviousEditBlock();
+        cursor.setBlockFormat(format);
+        cursor.endEditBlock();
     }
 }
 

@@ -3,13 +3,17 @@
 #include "common/event_wait.h"
 #include "common/test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using textbox::kMaxPiece;
 
@@ -331,4 +335,36 @@ TEST(SpeakTextEdit, UndoAndRedoOfEditsAcrossASoftBreakGiveTheTextBack)
     chord(&edit, Qt::Key_Delete, Qt::NoModifier);
     chord(&edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(edit.text() == later);
+}
+
+// Line breaks that an input method or a screen reader puts in after a soft break stay line breaks
+// when they are taken out and undone.
+TEST(SpeakTextEdit, LineBreaksInsertedFromOutsideStayLineBreaks)
+{
+    const QString text = QString(kMaxPiece, u'a') + QString(kMaxPiece, u'b') + QStringLiteral("\nd");
+    const QString inserted = text.left(kMaxPiece + 5) + QStringLiteral("1\n2") + text.mid(kMaxPiece + 5);
+    const std::function<void(SpeakTextEdit&)> inserts[] = {
+        [](SpeakTextEdit& edit) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("1\n2"));
+            QApplication::sendEvent(&edit, &commit);
+        },
+        [](SpeakTextEdit& edit) {
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&edit);
+            ASSERT_TRUE(box && box->editableTextInterface());
+            box->editableTextInterface()->insertText(box->textInterface()->cursorPosition(), QStringLiteral("1\n2"));
+        },
+    };
+    for (const auto& insert : inserts) {
+        SpeakTextEdit edit;
+        edit.setText(text);
+        waitLoaded(edit);
+        edit.select(kMaxPiece + 5, 0);
+        insert(edit);
+        ASSERT_TRUE(edit.text() == inserted);
+        edit.select(kMaxPiece + 5, 3);
+        chord(&edit, Qt::Key_Delete, Qt::NoModifier);
+        chord(&edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(edit.text() == inserted);
+    }
 }
