@@ -19,8 +19,7 @@ constexpr double kServerLatencySeconds = 0.12;
 
 bool qtHasAudioDevice()
 {
-    static const bool has = !QMediaDevices::defaultAudioOutput().isNull();
-    return has;
+    return !QMediaDevices::defaultAudioOutput().isNull();
 }
 
 QtAudioOutput::QtAudioOutput() = default;

@@ -25,5 +25,5 @@ private:
     int m_rate = 0;
 };
 
-// Whether the desktop has an audio output to play on.
+// Whether the desktop has an audio output to play on; hasAudioDevice() keeps the first answer.
 bool qtHasAudioDevice();

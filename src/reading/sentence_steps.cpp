@@ -45,10 +45,6 @@ int offsetOfShown(const QString& text, int shown)
     return low;
 }
 
-} // namespace
-
-namespace {
-
 // Where in `text` the sentence `step` sentences on from the one heard at shown position `at`
 // starts; nothing after the last.
 std::optional<int> stepFrom(const QString& text, int at, int step)

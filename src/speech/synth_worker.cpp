@@ -111,8 +111,8 @@ private:
 } // namespace
 
 SynthWorker::SynthWorker(std::vector<BackendFactory> factories, Loading loading)
+    : m_loadAsked(loading == Loading::AtOnce)
 {
-    m_loadAsked = loading == Loading::AtOnce;
     m_thread = std::thread([this, f = std::move(factories)]() mutable { run(std::move(f)); });
 }
 
